@@ -1,0 +1,274 @@
+#include "AnalysisRun.h"
+
+#include "Converter.h"
+#include "FileHelpers.h"
+#include "RunFailure.h"
+#include "TextReader.h"
+#include "UserInteraction.h"
+#include "WordTally.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString SupportAddress = QStringLiteral("support@orvandel.example");
+
+// Adds to a 32-bit counter; a sum outside its range is an overflow failure that leaves the
+// counter as it was.
+void addChecked(std::int32_t &counter, std::int64_t amount)
+{
+    const std::int64_t sum = std::int64_t(counter) + amount;
+    if (sum > std::numeric_limits<std::int32_t>::max() || sum < std::numeric_limits<std::int32_t>::min())
+        throw RunFailure(QStringLiteral("Overflow"));
+    counter = std::int32_t(sum);
+}
+
+int percentOf(double done, double total)
+{
+    return total > 0 ? int(std::nearbyint(done / total * 100.0)) : 0;
+}
+
+} // namespace
+
+QStringList TotalsCaptions(const RunTotals &totals)
+{
+    return {
+        QStringLiteral(" Word count: ") + QString::number(totals.words),
+        QStringLiteral(" Line Count: ") + QString::number(totals.lines),
+        QStringLiteral(" Character Count With Spaces: ") + QString::number(totals.charactersWithSpaces),
+        QStringLiteral(" Character Count Without Spaces: ") + QString::number(totals.charactersWithoutSpaces),
+    };
+}
+
+QString ErrorReportText(const QString &description, int step)
+{
+    return description + QLatin1String("\r\n") + QLatin1String("in Quorlane11/7/2013.Form1.Start ")
+        + QLatin1String("at line ") + QString::number(step) + QLatin1String("\r\r")
+        + QLatin1String("Please email screenshot of this message to ") + SupportAddress;
+}
+
+AnalysisRun::AnalysisRun(RunHost &host, InputKind input)
+    : m_host(host)
+    , m_input(input)
+{
+}
+
+AnalysisRun::~AnalysisRun() = default;
+
+// Runs one numbered step. A failure shows the error report and the run goes on with the
+// next step; only a stop request ends the run.
+bool AnalysisRun::step(int number, const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const RunFailure &failure) {
+        m_host.interaction().message(ErrorReportText(failure.description(), number),
+                                     ErrorReportCaption, UserInteraction::Icon::Warning);
+    } catch (const std::bad_alloc &) {
+        m_host.interaction().message(ErrorReportText(QStringLiteral("Out of memory"), number),
+                                     ErrorReportCaption, UserInteraction::Icon::Warning);
+    }
+    return false;
+}
+
+void AnalysisRun::pause()
+{
+    m_host.yield();
+    if (m_host.stopRequested())
+        throw RunCancelled();
+}
+
+void AnalysisRun::Start()
+{
+    if (m_host.fileCount() == 0) {
+        m_host.interaction().message(QStringLiteral("No files added."));
+        return;
+    }
+    m_textPaths.clear();
+    m_listedPaths.clear();
+    m_totals = RunTotals{};
+    try {
+        step(200, [this] { prepareTable(); });
+        conversionPass();
+        bool combined = false;
+        bool perFile = false;
+        step(400, [&] {
+            combined = m_host.combinedMode();
+            perFile = !combined && m_host.perFileMode();
+        });
+        if (combined)
+            combinedMode();
+        else if (perFile)
+            perFileMode();
+    } catch (const RunCancelled &) {
+        m_workFolder.reset();
+        m_host.setBusy(false);
+        m_host.setProgress(0);
+        return;
+    }
+    // Whatever happened to the text files, their folder goes with the run.
+    m_workFolder.reset();
+    finish();
+}
+
+void AnalysisRun::prepareTable()
+{
+    if (m_host.combinedMode()) {
+        m_host.results().resetTable({{QStringLiteral("Words"), 6300}, {QStringLiteral("Count"), 1000}});
+    } else {
+        m_host.results().resetTable({{QStringLiteral("Filename"), 5000},
+                                     {QStringLiteral("Words"), 1500},
+                                     {QStringLiteral("Count"), 1000}});
+    }
+}
+
+void AnalysisRun::conversionPass()
+{
+    const int rows = m_host.fileCount();
+    m_textPaths.assign(std::size_t(rows), QString());
+    m_listedPaths.assign(std::size_t(rows), QString());
+    if (m_input == InputKind::Pdf) {
+        step(300, [this] {
+            m_workFolder = std::make_unique<QTemporaryDir>();
+            if (!m_workFolder->isValid())
+                throw RunFailure(QStringLiteral("Cannot create a temporary folder: ") + m_workFolder->errorString());
+        });
+    }
+    for (int row = 0; row < rows; ++row) {
+        pause();
+        step(310, [&] { m_host.setProgress(percentOf(row + 1, m_host.fileCount())); });
+        step(320, [this] { m_host.setBusy(true); });
+        QString path;
+        if (!step(330, [&] { path = m_host.fileAt(row); }))
+            continue;
+        m_listedPaths[std::size_t(row)] = path;
+        step(340, [&] { convertRow(row, path); });
+    }
+}
+
+void AnalysisRun::convertRow(int row, const QString &path)
+{
+    if (m_input == InputKind::Text) {
+        if (QFileInfo(path).isFile())
+            m_textPaths[std::size_t(row)] = path;
+        else
+            m_host.interaction().message(UnreadableFileMessage(path));
+        return;
+    }
+    QString password;
+    if (m_host.promptForPasswords()) {
+        password = m_host.interaction().inputText(
+            QStringLiteral("Input Password"),
+            QStringLiteral("Enter password for file (") + path + QStringLiteral("): ") + QLatin1String("\r\n")
+                + QStringLiteral("Note: Leave this box blank if file is not password protected"));
+    }
+    if (!m_workFolder || !m_workFolder->isValid()) {
+        m_host.interaction().message(UnreadableFileMessage(path));
+        return;
+    }
+    // One text file per row: the same PDF listed twice, or report.pdf beside report.PDF,
+    // never share a text file.
+    const QString textPath = m_workFolder->filePath(QString::number(row + 1) + QLatin1String(".txt"));
+    const bool converted = ConvertPdf(path, password, textPath, [this] {
+        m_host.yield();
+        return !m_host.stopRequested();
+    });
+    if (m_host.stopRequested())
+        throw RunCancelled();
+    if (converted)
+        m_textPaths[std::size_t(row)] = textPath;
+    else
+        m_host.interaction().message(UnreadableFileMessage(path));
+}
+
+TextTotals AnalysisRun::scanTextFile(const QString &textPath, WordTally &tally)
+{
+    const MappedFile file(textPath);
+    TextScanner scanner(tally, m_host.ignoreCase());
+    return scanner.scanFile(file.bytes(), [this](double fraction) {
+        m_host.setProgress(percentOf(fraction, 1.0));
+        pause();
+    });
+}
+
+void AnalysisRun::addTotals(const TextTotals &totals, int firstStep)
+{
+    step(firstStep, [&] { addChecked(m_totals.charactersWithSpaces, totals.charactersWithSpaces); });
+    step(firstStep + 1, [&] { addChecked(m_totals.charactersWithoutSpaces, totals.charactersWithoutSpaces); });
+    step(firstStep + 2, [&] { addChecked(m_totals.lines, totals.lines); });
+}
+
+// Appends the tally's rows, least frequent first, and adds their counts to the word total.
+void AnalysisRun::appendRows(const QString &fileTag, const WordTally &tally, int stepNumber)
+{
+    step(stepNumber, [&] {
+        std::vector<WordCount> rows = tally.sortedRows();
+        std::int64_t words = 0;
+        for (const WordCount &row : rows)
+            words += std::int64_t(row.count);
+        m_host.results().appendRows(fileTag, std::move(rows));
+        addChecked(m_totals.words, words);
+    });
+}
+
+void AnalysisRun::releaseTextFile(int row)
+{
+    // Text files handed in by the user are theirs; only converter output is removed.
+    if (m_input == InputKind::Pdf)
+        KillFile(m_textPaths[std::size_t(row)]);
+}
+
+void AnalysisRun::combinedMode()
+{
+    WordTally tally;
+    TextTotals joined;
+    const int rows = int(m_textPaths.size());
+    for (int row = 0; row < rows; ++row) {
+        const QString &textPath = m_textPaths[std::size_t(row)];
+        if (textPath.isEmpty() || !FileExists(textPath))
+            continue;
+        step(520, [&] { joined += scanTextFile(textPath, tally); });
+        step(521, [&] { releaseTextFile(row); });
+    }
+    // The joined text is counted once, as one text.
+    addTotals(joined, 530);
+    appendRows(QString(), tally, 540);
+    step(550, [this] { m_host.results().setTotals(m_totals); });
+}
+
+void AnalysisRun::perFileMode()
+{
+    WordTally tally;
+    const int rows = int(m_textPaths.size());
+    for (int row = 0; row < rows; ++row) {
+        tally.clear();
+        const QString &textPath = m_textPaths[std::size_t(row)];
+        if (textPath.isEmpty() || !FileExists(textPath))
+            continue;
+        TextTotals totals;
+        if (step(620, [&] { totals = scanTextFile(textPath, tally); })) {
+            addTotals(totals, 630);
+            const QString &listed = m_listedPaths[std::size_t(row)];
+            appendRows(m_input == InputKind::Pdf ? PdfTagForPath(listed) : listed, tally, 650);
+        }
+        step(660, [&] { releaseTextFile(row); });
+    }
+    step(670, [this] { m_host.results().setTotals(m_totals); });
+}
+
+void AnalysisRun::finish()
+{
+    step(710, [this] { m_host.setBusy(false); });
+    step(720, [this] { m_host.setProgress(0); });
+    step(730, [this] {
+        if (m_host.results().rowCount() > 0)
+            m_host.results().showResults();
+        else
+            m_host.interaction().message(QStringLiteral("No text was found in PDF(s)."));
+    });
+}

@@ -1,0 +1,39 @@
+#include "FileHelpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+bool FileExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+QString StripExtension(const QString &path)
+{
+    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < nameStart)
+        return path;
+    return path.left(dot);
+}
+
+void KillFile(const QString &path)
+{
+    QFile::remove(path);
+}
+
+QString JoinPath(const QString &folder, const QString &name)
+{
+    QString joined = folder + QLatin1Char('/') + name;
+    while (joined.contains(QLatin1String("//")))
+        joined.replace(QLatin1String("//"), QLatin1String("/"));
+    return joined;
+}
+
+QString PdfTagForPath(const QString &path)
+{
+    const QString stem = StripExtension(path);
+    if (stem.size() == path.size())
+        return path;
+    return stem + QLatin1String(".pdf");
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Small file and path helpers shared by the analysis, the file list and the windows.
+// They absorb their own failures into their results.
+
+// True when something (a file or a folder) exists at the path.
+bool FileExists(const QString &path);
+
+// The path without the extension of its file name. Only a "." inside the last path
+// element counts, so "/data/v1.2/report" comes back unchanged.
+QString StripExtension(const QString &path);
+
+// Deletes the file; every failure is ignored.
+void KillFile(const QString &path);
+
+// folder + "/" + name, with every "//" collapsed, so the root folder "/" gives "/name".
+QString JoinPath(const QString &folder, const QString &name);
+
+// The tag of a file's rows in the per-file table: the path with its extension, whatever
+// its case, written as ".pdf"; a path without extension stays as it is.
+QString PdfTagForPath(const QString &path);

@@ -1,0 +1,64 @@
+#include "ResultTable.h"
+
+void ResultTable::reset(std::vector<ResultColumn> columns)
+{
+    m_columns = std::move(columns);
+    clearRows();
+}
+
+void ResultTable::clearRows()
+{
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_tags.clear();
+}
+
+void ResultTable::appendRows(const QString &fileTag, std::vector<WordCount> &&rows)
+{
+    if (rows.empty())
+        return;
+    const auto tag = std::uint32_t(m_tags.size());
+    m_tags.push_back(fileTag);
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (WordCount &row : rows)
+        m_rows.push_back(Row{std::move(row.word), row.count, tag});
+}
+
+ResultTable::Field ResultTable::fieldOf(int column) const
+{
+    if (isPerFile())
+        return column == 0 ? Field::Tag : column == 1 ? Field::Word : Field::Count;
+    return column == 0 ? Field::Word : Field::Count;
+}
+
+QString ResultTable::cell(qsizetype row, int column) const
+{
+    const Row &r = m_rows[size_t(row)];
+    switch (fieldOf(column)) {
+    case Field::Tag:
+        return m_tags[r.tag];
+    case Field::Word:
+        return QString::fromLatin1(r.word.data(), qsizetype(r.word.size()));
+    case Field::Count:
+        return QString::number(r.count);
+    }
+    return {};
+}
+
+qsizetype ResultTable::cellLength(qsizetype row, int column) const
+{
+    const Row &r = m_rows[size_t(row)];
+    switch (fieldOf(column)) {
+    case Field::Tag:
+        return m_tags[r.tag].size();
+    case Field::Word:
+        return qsizetype(r.word.size());
+    case Field::Count: {
+        qsizetype digits = 1;
+        for (std::uint64_t n = r.count; n >= 10; n /= 10)
+            ++digits;
+        return digits;
+    }
+    }
+    return 0;
+}

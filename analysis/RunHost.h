@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ResultTable.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+class UserInteraction;
+
+// The four totals of a run, as the results window shows them.
+struct RunTotals
+{
+    std::int32_t words = 0;
+    std::int32_t lines = 0;
+    std::int32_t charactersWithSpaces = 0;
+    std::int32_t charactersWithoutSpaces = 0;
+};
+
+// The captions of the four total labels, in label order.
+QStringList TotalsCaptions(const RunTotals &totals);
+
+// Where a run leaves its results: the results window, or the command line's table.
+class ResultsSink
+{
+public:
+    virtual ~ResultsSink() = default;
+    // Removes all rows and all columns, then creates the given columns.
+    virtual void resetTable(const std::vector<ResultColumn> &columns) = 0;
+    virtual void appendRows(const QString &fileTag, std::vector<WordCount> &&rows) = 0;
+    virtual qsizetype rowCount() const = 0;
+    virtual void setTotals(const RunTotals &totals) = 0;
+    // Shows the results (without blocking) in place of the main window.
+    virtual void showResults() = 0;
+};
+
+// The window that an analysis run works for. The run reads the file list and the options
+// through it at the moment it needs them, and shows everything through it.
+class RunHost
+{
+public:
+    virtual ~RunHost() = default;
+
+    virtual UserInteraction &interaction() = 0;
+    virtual ResultsSink &results() = 0;
+
+    // The file list, read by position. fileAt throws RunFailure for a row that is gone.
+    virtual int fileCount() const = 0;
+    virtual QString fileAt(int row) const = 0;
+
+    virtual bool combinedMode() const = 0;       // "Give one count for all PDF files"
+    virtual bool perFileMode() const = 0;        // "Give separate counts for each PDF file"
+    virtual bool promptForPasswords() const = 0; // the password box holds exactly 1
+    virtual bool ignoreCase() const = 0;         // the case box holds exactly 1
+
+    virtual void setProgress(int percent) = 0;
+    virtual void setBusy(bool busy) = 0;
+
+    // Lets the window handle its pending events (the host decides how often that is worth it).
+    virtual void yield() = 0;
+    // True once the program is closing: the run stops at its next yield.
+    virtual bool stopRequested() const = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+class ResultTable;
+
+// The results table as column-aligned text: every cell padded with spaces to its column's
+// width and followed by a tab, every line ended by lineEnd. A column is as wide as its
+// longest cell over all rows, ticked or not, and, with a header line, its header. Only the
+// rows for which isIncluded says yes are written.
+QString AlignedTableText(const ResultTable &table, const std::function<bool(qsizetype)> &isIncluded,
+                         bool withHeader, QStringView lineEnd = u"\r\n");

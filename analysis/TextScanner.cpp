@@ -1,0 +1,221 @@
+#include "TextScanner.h"
+
+#include "WordTally.h"
+
+#include <array>
+
+namespace {
+
+enum CharClass : unsigned char { Other, Letter, Space, CarriageReturn, LineFeed, NonAscii };
+
+constexpr std::array<unsigned char, 256> makeClasses()
+{
+    std::array<unsigned char, 256> classes{};
+    for (int c = 128; c < 256; ++c)
+        classes[c] = NonAscii;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        classes[c] = Letter;
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[c] = Letter;
+    classes[' '] = Space;
+    classes['\r'] = CarriageReturn;
+    classes['\n'] = LineFeed;
+    return classes;
+}
+constexpr std::array<unsigned char, 256> Classes = makeClasses();
+
+constexpr std::ptrdiff_t Slice = 1 << 20;
+
+bool isContinuation(unsigned char b, unsigned char low = 0x80, unsigned char high = 0xBF)
+{
+    return b >= low && b <= high;
+}
+
+struct Counters
+{
+    std::int64_t units = 0;
+    std::int64_t carriageReturns = 0;
+    std::int64_t lineFeeds = 0;
+    std::int64_t spaces = 0;
+
+    TextTotals totals() const
+    {
+        TextTotals t;
+        t.lines = carriageReturns;
+        t.charactersWithSpaces = units - carriageReturns - lineFeeds;
+        t.charactersWithoutSpaces = t.charactersWithSpaces - spaces;
+        return t;
+    }
+};
+
+} // namespace
+
+TextTotals &TextTotals::operator+=(const TextTotals &other)
+{
+    lines += other.lines;
+    charactersWithSpaces += other.charactersWithSpaces;
+    charactersWithoutSpaces += other.charactersWithoutSpaces;
+    return *this;
+}
+
+Utf8Step DecodeUtf8Step(const unsigned char *p, const unsigned char *end)
+{
+    const unsigned char lead = p[0];
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0; // no overlong forms
+        else if (lead == 0xED)
+            high = 0x9F; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F; // nothing above U+10FFFF
+    } else {
+        return {1, 1};
+    }
+    if (end - p < length || !isContinuation(p[1], low, high))
+        return {1, 1};
+    for (int i = 2; i < length; ++i) {
+        if (!isContinuation(p[i]))
+            return {1, 1};
+    }
+    return {length, length == 4 ? 2 : 1};
+}
+
+TextScanner::TextScanner(WordTally &tally, bool ignoreCase)
+    : m_tally(tally)
+    , m_ignoreCase(ignoreCase)
+{
+    m_word.reserve(64);
+}
+
+TextTotals TextScanner::scanFile(std::span<const char> bytes, const Progress &progress)
+{
+    const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = begin + bytes.size();
+    TextTotals totals;
+    if (!bytes.empty() && (begin[0] == 0xFF || begin[0] == 0xFE))
+        totals = scanUtf16(begin, end, progress);
+    else
+        totals = scanUtf8(begin, end, progress);
+    // The space the run appends after every file: one more character, and the end of the
+    // last token.
+    endToken();
+    totals.charactersWithSpaces += 1;
+    return totals;
+}
+
+void TextScanner::appendLetters(const unsigned char *begin, const unsigned char *end)
+{
+    const std::size_t start = m_word.size();
+    m_word.append(reinterpret_cast<const char *>(begin), std::size_t(end - begin));
+    if (m_ignoreCase) {
+        for (std::size_t i = start; i < m_word.size(); ++i)
+            m_word[i] = char(m_word[i] | 0x20); // a letter's lower-case form
+    }
+}
+
+void TextScanner::endToken()
+{
+    if (m_word.empty())
+        return;
+    m_tally.add(m_word);
+    m_word.clear();
+}
+
+TextTotals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *end,
+                                 const Progress &progress)
+{
+    const unsigned char *const begin = p;
+    Counters counters;
+    std::int64_t bytesWithoutUnit = 0; // continuation bytes of valid sequences
+    while (p < end) {
+        const unsigned char *sliceEnd = end - p > Slice ? p + Slice : end;
+        while (p < sliceEnd) {
+            const unsigned char cls = Classes[*p];
+            if (cls == Letter) {
+                const unsigned char *start = p;
+                do
+                    ++p;
+                while (p < end && Classes[*p] == Letter);
+                appendLetters(start, p);
+                continue;
+            }
+            switch (cls) {
+            case Space:
+                ++counters.spaces;
+                endToken();
+                break;
+            case CarriageReturn:
+                ++counters.carriageReturns;
+                endToken();
+                break;
+            case LineFeed:
+                ++counters.lineFeeds;
+                break;
+            case NonAscii: {
+                const Utf8Step step = DecodeUtf8Step(p, end);
+                bytesWithoutUnit += step.bytes - step.units;
+                p += step.bytes;
+                continue;
+            }
+            default:
+                break;
+            }
+            ++p;
+        }
+        if (progress)
+            progress(double(p - begin) / double(end - begin));
+    }
+    counters.units = (end - begin) - bytesWithoutUnit;
+    return counters.totals();
+}
+
+TextTotals TextScanner::scanUtf16(const unsigned char *p, const unsigned char *end,
+                                  const Progress &progress)
+{
+    const unsigned char *const begin = p;
+    Counters counters;
+    // An odd last byte cannot make a whole unit; it reads as one U+FFFD.
+    counters.units = (end - begin + 1) / 2;
+    const unsigned char *const lastPair = end - ((end - begin) % 2);
+    unsigned char letters[256];
+    std::size_t letterCount = 0;
+    while (p < lastPair) {
+        const unsigned char *sliceEnd = lastPair - p > Slice ? p + Slice : lastPair;
+        for (; p < sliceEnd; p += 2) {
+            const unsigned unit = unsigned(p[0]) | (unsigned(p[1]) << 8);
+            const unsigned char cls = unit < 128 ? Classes[unit] : (unsigned char)NonAscii;
+            if (cls == Letter) {
+                letters[letterCount++] = (unsigned char)(unit);
+                if (letterCount == sizeof letters) {
+                    appendLetters(letters, letters + letterCount);
+                    letterCount = 0;
+                }
+                continue;
+            }
+            if (cls != Space && cls != CarriageReturn) {
+                counters.lineFeeds += cls == LineFeed;
+                continue;
+            }
+            appendLetters(letters, letters + letterCount);
+            letterCount = 0;
+            endToken();
+            if (cls == Space)
+                ++counters.spaces;
+            else
+                ++counters.carriageReturns;
+        }
+        if (progress)
+            progress(double(p - begin) / double(end - begin));
+    }
+    appendLetters(letters, letters + letterCount);
+    return counters.totals();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+class WordTally;
+
+// Line and character totals of a text. A character is one 16-bit unit of the decoded text.
+struct TextTotals
+{
+    std::int64_t lines = 0;                   // carriage returns
+    std::int64_t charactersWithSpaces = 0;    // everything but CR and LF
+    std::int64_t charactersWithoutSpaces = 0; // and without the space (code 32)
+
+    TextTotals &operator+=(const TextTotals &other);
+    bool operator==(const TextTotals &) const = default;
+};
+
+// Counts a converter text file in one pass over its bytes, without decoding it into a
+// string: the totals, and every word into a tally. A text splits into tokens at carriage
+// returns and spaces; a token's word is its ASCII letters, lower-cased when case is ignored;
+// a token without letters is no word. Since these characters are ASCII, they never occur
+// inside a multi-byte UTF-8 sequence and can be found in the raw bytes.
+class TextScanner
+{
+public:
+    // Called about every mebibyte with the fraction of the file done.
+    using Progress = std::function<void(double fraction)>;
+
+    TextScanner(WordTally &tally, bool ignoreCase);
+
+    // Scans one file's bytes followed by one space, the separator the run appends to every
+    // file's text. A first byte of 255 or 254 means UTF-16 little-endian with the mark kept
+    // as a character; anything else is UTF-8, where each byte of an invalid sequence stands
+    // for one U+FFFD.
+    TextTotals scanFile(std::span<const char> bytes, const Progress &progress = {});
+
+private:
+    TextTotals scanUtf8(const unsigned char *p, const unsigned char *end, const Progress &progress);
+    TextTotals scanUtf16(const unsigned char *p, const unsigned char *end, const Progress &progress);
+    void appendLetters(const unsigned char *begin, const unsigned char *end);
+    void endToken();
+
+    WordTally &m_tally;
+    bool m_ignoreCase;
+    std::string m_word;
+};
+
+// The number of bytes and of UTF-16 units of the UTF-8 sequence that starts at p with a
+// byte of 128 or more: a valid sequence gives its length and 1 or 2 units; an invalid
+// first byte gives 1 and 1 (one U+FFFD), the rest following on their own.
+struct Utf8Step
+{
+    int bytes;
+    int units;
+};
+Utf8Step DecodeUtf8Step(const unsigned char *p, const unsigned char *end);
