@@ -1,0 +1,245 @@
+// pdftotext: writes the text of a PDF file to a text file, in reading order, as UTF-8 with
+// CR LF line ends and a form feed after each page.
+//
+//   pdftotext [-opw PASSWORD] [--] PDF-FILE [TEXT-FILE]
+//
+// The text file is written under a temporary name in its folder and renamed when complete,
+// so it exists only if the conversion succeeded. Exit status: 0 written, 1 failed, 2 bad usage.
+
+#include "PageText.h"
+
+#include <poppler-document.h>
+#include <poppler-page.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+constexpr const char *kUsage = "usage: pdftotext [-opw PASSWORD] [--] PDF-FILE [TEXT-FILE]";
+
+// Names go into one-line messages, so control characters (a newline in a file name) are shown as '?'.
+std::string Printable(const std::string &s)
+{
+    std::string p = s;
+    for (char &c : p)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return "'" + p + "'";
+}
+
+int Fail(int status, const std::string &why)
+{
+    std::fprintf(stderr, "pdftotext: %s\n", why.c_str());
+    return status;
+}
+
+// "a/b.pdf" -> "a/b.txt", "a.b/c" -> "a.b/c.txt": only a dot in the file name itself counts,
+// and a leading dot (".profile") starts a name, not an extension.
+std::string DefaultTextPath(const std::string &pdfPath)
+{
+    const std::size_t nameStart = pdfPath.find_last_of('/') + 1;  // npos + 1 == 0
+    const std::size_t dot = pdfPath.find_last_of('.');
+    if (dot != std::string::npos && dot > nameStart)
+        return pdfPath.substr(0, dot) + ".txt";
+    return pdfPath + ".txt";
+}
+
+bool StartsLikePdf(const std::string &path)
+{
+    // poppler accepts the header anywhere in the first kilobyte.
+    char head[1024];
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    const std::size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return std::string_view(head, n).find("%PDF-") != std::string_view::npos;
+}
+
+// The temporary file being written, removed if the converter is interrupted. A fixed buffer,
+// since the signal handler may only call async-signal-safe functions.
+char g_tempPath[4096];
+
+void RemoveTempAndDie(int sig)
+{
+    if (g_tempPath[0])
+        unlink(g_tempPath);
+    std::signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+class TempFile
+{
+public:
+    ~TempFile() { Discard(); }
+
+    // Creates a hidden, uniquely named file in the folder of `target`.
+    bool Create(const std::string &target)
+    {
+        const std::size_t slash = target.find_last_of('/');
+        const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+        for (const std::string &pattern : {dir + "." + name + "-XXXXXX.part", dir + ".pdftotext-XXXXXX.part"}) {
+            if (pattern.size() >= sizeof g_tempPath)
+                continue;
+            std::strcpy(g_tempPath, pattern.c_str());
+            m_fd = mkstemps(g_tempPath, 5);
+            if (m_fd >= 0 || errno != ENAMETOOLONG)
+                break;
+        }
+        if (m_fd < 0) {
+            g_tempPath[0] = '\0';
+            return false;
+        }
+        // mkstemps makes the file private; the text file gets the usual permissions.
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(m_fd, 0666 & ~mask);
+        return true;
+    }
+
+    bool Write(const std::string &data)
+    {
+        const char *p = data.data();
+        std::size_t left = data.size();
+        while (left > 0) {
+            const ssize_t n = write(m_fd, p, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            p += n;
+            left -= std::size_t(n);
+        }
+        return true;
+    }
+
+    // Closes the file and gives it its final name.
+    bool Commit(const std::string &target)
+    {
+        const bool ok = close(m_fd) == 0 && std::rename(g_tempPath, target.c_str()) == 0;
+        m_fd = -1;
+        if (ok)
+            g_tempPath[0] = '\0';
+        return ok;
+    }
+
+    void Discard()
+    {
+        const int saved = errno;
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = -1;
+        if (g_tempPath[0])
+            unlink(g_tempPath);
+        g_tempPath[0] = '\0';
+        errno = saved;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+void IgnorePopplerMessages(const std::string &, void *) {}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    std::string password;
+    bool havePassword = false;
+    std::string paths[2];
+    int pathCount = 0;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "-opw") {
+            if (++i == argc)
+                return Fail(kBadUsage, std::string("-opw needs a password; ") + kUsage);
+            password = argv[i];
+            havePassword = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            return Fail(kBadUsage, "unknown option " + Printable(arg) + "; " + kUsage);
+        } else if (pathCount == 2) {
+            return Fail(kBadUsage, "too many arguments; " + std::string(kUsage));
+        } else {
+            paths[pathCount++] = arg;
+        }
+    }
+    if (pathCount == 0)
+        return Fail(kBadUsage, std::string("no PDF file given; ") + kUsage);
+    if (paths[0].empty() || (pathCount == 2 && paths[1].empty()))
+        return Fail(kBadUsage, std::string("empty file name; ") + kUsage);
+
+    const std::string &pdfPath = paths[0];
+    const std::string textPath = pathCount == 2 ? paths[1] : DefaultTextPath(pdfPath);
+
+    struct stat pdfStat;
+    if (stat(pdfPath.c_str(), &pdfStat) != 0)
+        return Fail(kFailed, "cannot open " + Printable(pdfPath) + ": " + std::strerror(errno));
+    if (S_ISDIR(pdfStat.st_mode))
+        return Fail(kFailed, "cannot open " + Printable(pdfPath) + ": " + std::strerror(EISDIR));
+    struct stat textStat;
+    if (stat(textPath.c_str(), &textStat) == 0 && textStat.st_dev == pdfStat.st_dev
+        && textStat.st_ino == pdfStat.st_ino)
+        return Fail(kFailed, "the text file " + Printable(textPath) + " would replace the PDF file");
+
+    // A damaged file makes poppler report every problem it meets; the one line below says enough.
+    poppler::set_debug_error_function(IgnorePopplerMessages, nullptr);
+
+    std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdfPath));
+    if (!doc) {
+        if (access(pdfPath.c_str(), R_OK) != 0)
+            return Fail(kFailed, "cannot open " + Printable(pdfPath) + ": " + std::strerror(errno));
+        if (!StartsLikePdf(pdfPath))
+            return Fail(kFailed, Printable(pdfPath) + " is not a PDF file");
+        return Fail(kFailed, Printable(pdfPath) + " is damaged and cannot be read");
+    }
+    // The password may be either: the owner's opens the file as well as the user's.
+    // unlock() returns true when it fails.
+    if (doc->is_locked() && (!havePassword || doc->unlock(password, password))) {
+        if (!havePassword)
+            return Fail(kFailed, Printable(pdfPath) + " is protected by a password; give it with -opw");
+        return Fail(kFailed, "wrong password for " + Printable(pdfPath));
+    }
+    const int pageCount = doc->pages();
+    if (pageCount <= 0)
+        return Fail(kFailed, Printable(pdfPath) + " is damaged and cannot be read (no pages)");
+
+    TempFile out;
+    if (!out.Create(textPath))
+        return Fail(kFailed, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
+    for (const int sig : {SIGHUP, SIGINT, SIGTERM, SIGPIPE})
+        std::signal(sig, RemoveTempAndDie);
+
+    // One page at a time, so memory stays small however long the document is.
+    std::string buffer;
+    for (int i = 0; i < pageCount; ++i) {
+        buffer.clear();
+        const std::unique_ptr<poppler::page> page(doc->create_page(i));
+        // A page poppler cannot read yields no text, but still its form feed.
+        if (page) {
+            const poppler::ustring text = page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout);
+            AppendPageText(buffer, text);
+        } else {
+            AppendPageText(buffer, {});
+        }
+        if (!out.Write(buffer))
+            return Fail(kFailed, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
+    }
+    if (!out.Commit(textPath))
+        return Fail(kFailed, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
+    return 0;
+}
