@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Small PDF helpers for tests. All of them return false when the file could not be made.
+
+// Writes a valid PDF with one page per entry of `pages`; each page shows its lines of text
+// (Helvetica, top to bottom) so that poppler extracts exactly those lines in order. A page with
+// no lines is an empty page. Characters: Latin-1 (written with WinAnsiEncoding) and the
+// ligatures U+FB00..U+FB06, which are drawn as single ligature glyphs; anything else becomes '?'.
+// Lines should be non-empty and not start or end with spaces (poppler drops those).
+bool WriteTextPdf(const QString &path, const QList<QStringList> &pages);
+
+// Encrypts `inPath` into `outPath` with AES-256 by running
+// `qpdf --encrypt USER OWNER 256 -- in out`. An empty user password gives a PDF that opens
+// without a password but is still encrypted.
+bool EncryptPdf(const QString &inPath, const QString &outPath, const QString &userPassword,
+                const QString &ownerPassword);
+
+// Writes a file whose bytes start like a PDF but are damaged beyond repair: a truncated
+// catalog, broken objects and an xref table that points nowhere.
+bool WriteDamagedPdf(const QString &path);
