@@ -1,0 +1,233 @@
+// The pdftotext converter, run as the program runs it: a separate process with an argument vector.
+
+#include "PageText.h"
+#include "TestPdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// Failure messages show file names as text rather than as arrays of UTF-16 units.
+static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+struct RunResult
+{
+    int exitCode = -1;
+    QString stdErr;
+};
+
+class ConverterTest : public ::testing::Test
+{
+protected:
+    QString Path(const QString &name) const { return dir.filePath(name); }
+
+    QString MakePdf(const QString &name, const QList<QStringList> &pages = {{"Some words"}})
+    {
+        EXPECT_TRUE(QDir(dir.path()).mkpath(QFileInfo(Path(name)).path()));
+        EXPECT_TRUE(WriteTextPdf(Path(name), pages));
+        return Path(name);
+    }
+
+    static RunResult Convert(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(qEnvironmentVariable("TALLIVORN_CONVERTER"), arguments);
+        EXPECT_TRUE(process.waitForFinished(60000)) << "converter did not finish";
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    static QByteArray Read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // Every file under the folder, hidden ones (a leftover temporary file) included.
+    QStringList Files() const
+    {
+        QStringList files;
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            files << name;
+        return files;
+    }
+
+    // A failure leaves no file behind and says why, on one line.
+    void ExpectFailure(const QStringList &arguments, int exitCode, const QStringList &filesBefore)
+    {
+        const RunResult run = Convert(arguments);
+        EXPECT_EQ(run.exitCode, exitCode) << run.stdErr.toStdString();
+        EXPECT_TRUE(run.stdErr.startsWith("pdftotext: ")) << run.stdErr.toStdString();
+        EXPECT_EQ(run.stdErr.count('\n'), 1) << run.stdErr.toStdString();
+        EXPECT_TRUE(run.stdErr.endsWith('\n'));
+        EXPECT_EQ(Files(), filesBefore);
+    }
+
+    QTemporaryDir dir;
+};
+
+std::string PageText(std::u16string_view text)
+{
+    const std::basic_string<unsigned short> utf16(text.begin(), text.end());
+    std::string out;
+    AppendPageText(out, utf16);
+    return out;
+}
+
+TEST(PageTextTest, EncodesUtf8WithCrLfAndEndsWithOneFormFeed)
+{
+    EXPECT_EQ(PageText(u"a\nb\n\f"), "a\r\nb\r\n\f");
+    EXPECT_EQ(PageText(u"no form feed\n"), "no form feed\r\n\f");
+    EXPECT_EQ(PageText(u""), "\f");
+    EXPECT_EQ(PageText(u"caf\u00e9 \u20ac \U0001F600\f"), "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\f");
+    // Lone surrogates, high at the end or low on its own, are not valid UTF-8 material.
+    EXPECT_EQ(PageText(std::u16string(u"x") + char16_t(0xDC00) + u"y" + char16_t(0xD800)),
+              "x\xEF\xBF\xBDy\xEF\xBF\xBD\f");
+}
+
+TEST(PageTextTest, SpellsOutLigatures)
+{
+    EXPECT_EQ(PageText(u"\uFB00 \uFB01 \uFB02 \uFB03 \uFB04 \uFB05 \uFB06 \uFB07\f"),
+              "ff fi fl ffi ffl st st \xEF\xAC\x87\f");
+}
+
+TEST_F(ConverterTest, WritesLinesWithCrLfAndAFormFeedAfterEachPage)
+{
+    MakePdf("two.pdf", {{"First line (with) back\\slash", "Second line"}, {"Page two caf\u00e9"}});
+    ASSERT_EQ(Convert({Path("two.pdf"), Path("out.txt")}).exitCode, 0);
+    EXPECT_EQ(Read(Path("out.txt")),
+              "First line (with) back\\slash\r\nSecond line\r\n\r\n\fPage two caf\xC3\xA9\r\n\r\n\f");
+
+    // An empty page still has its form feed, and only one.
+    MakePdf("gap.pdf", {{"before"}, {}, {"after"}});
+    ASSERT_EQ(Convert({Path("gap.pdf"), Path("gap.txt")}).exitCode, 0);
+    EXPECT_EQ(Read(Path("gap.txt")), "before\r\n\r\n\f\fafter\r\n\r\n\f");
+}
+
+TEST_F(ConverterTest, SpellsOutLigaturesFoundInThePdf)
+{
+    MakePdf("lig.pdf", {{QString::fromUtf8("\uFB01le o\uFB03ce \uFB00 \uFB02 \uFB04 \uFB06")}});
+    ASSERT_EQ(Convert({Path("lig.pdf"), Path("lig.txt")}).exitCode, 0);
+    EXPECT_EQ(Read(Path("lig.txt")), "file office ff fl ffl st\r\n\r\n\f");
+}
+
+TEST_F(ConverterTest, OpensEncryptedPdfsOnlyWithAPassword)
+{
+    const QString plain = MakePdf("plain.pdf", {{"Secret words"}});
+    const QByteArray expected = "Secret words\r\n\r\n\f";
+    ASSERT_TRUE(EncryptPdf(plain, Path("locked.pdf"), "us\"er pw", "owner pw"));
+    ASSERT_TRUE(EncryptPdf(plain, Path("owneronly.pdf"), "", "owner pw"));
+    const QStringList before = Files();
+
+    ExpectFailure({Path("locked.pdf"), Path("out.txt")}, 1, before);
+    ExpectFailure({"-opw", "wrong", Path("locked.pdf"), Path("out.txt")}, 1, before);
+    ExpectFailure({"-opw", "", Path("locked.pdf"), Path("out.txt")}, 1, before);
+
+    for (const QString &password : QStringList{"us\"er pw", "owner pw"}) {
+        ASSERT_EQ(Convert({"-opw", password, "--", Path("locked.pdf"), Path("out.txt")}).exitCode, 0)
+            << password.toStdString();
+        EXPECT_EQ(Read(Path("out.txt")), expected);
+        QFile::remove(Path("out.txt"));
+    }
+    // Encrypted with an empty user password: opens as it is, and a password given anyway does no harm.
+    ASSERT_EQ(Convert({Path("owneronly.pdf"), Path("a.txt")}).exitCode, 0);
+    EXPECT_EQ(Read(Path("a.txt")), expected);
+    ASSERT_EQ(Convert({"-opw", "anything", Path("owneronly.pdf"), Path("b.txt")}).exitCode, 0);
+    EXPECT_EQ(Read(Path("b.txt")), expected);
+}
+
+TEST_F(ConverterTest, UnreadableFilesFailWithoutWritingAFile)
+{
+    ASSERT_TRUE(WriteDamagedPdf(Path("damaged.pdf")));
+    QFile text(Path("notes.pdf"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Just some text.\nNot a PDF at all.\n");
+    text.close();
+    // Cut off halfway: the objects are there, the cross-reference table is not.
+    MakePdf("whole.pdf", {{"one"}, {"two"}, {"three"}});
+    QFile::copy(Path("whole.pdf"), Path("cut.pdf"));
+    QFile::resize(Path("cut.pdf"), QFileInfo(Path("whole.pdf")).size() / 2);
+    const QStringList before = Files();
+
+    for (const QString &name : QStringList{"damaged.pdf", "notes.pdf", "missing.pdf", "cut.pdf"}) {
+        SCOPED_TRACE(name.toStdString());
+        ExpectFailure({Path(name)}, 1, before);
+        ExpectFailure({"--", Path(name), Path("out.txt")}, 1, before);
+    }
+    // A folder is no PDF either.
+    ExpectFailure({dir.path(), Path("out.txt")}, 1, before);
+}
+
+TEST_F(ConverterTest, BadUsageFailsWithStatusTwo)
+{
+    const QString pdf = MakePdf("a.pdf");
+    const QStringList before = Files();
+    ExpectFailure({}, 2, before);
+    ExpectFailure({"-opw"}, 2, before);
+    ExpectFailure({pdf, "-opw"}, 2, before);
+    ExpectFailure({"-x", pdf}, 2, before);
+    ExpectFailure({pdf, Path("a.txt"), Path("b.txt")}, 2, before);
+    ExpectFailure({"--"}, 2, before);
+}
+
+TEST_F(ConverterTest, WritesNextToThePdfWithoutATextFileArgument)
+{
+    MakePdf("a.b/report.PDF");
+    MakePdf("a.b/noextension");
+    ASSERT_EQ(Convert({Path("a.b/report.PDF")}).exitCode, 0);
+    ASSERT_EQ(Convert({Path("a.b/noextension")}).exitCode, 0);
+    EXPECT_EQ(QDir(Path("a.b")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"noextension", "noextension.txt", "report.PDF", "report.txt"}));
+    EXPECT_EQ(Read(Path("a.b/report.txt")), "Some words\r\n\r\n\f");
+
+    // A PDF whose name already ends in .txt would be replaced by its own text: refused.
+    const QByteArray pdfBytes = Read(MakePdf("odd.txt"));
+    ExpectFailure({Path("odd.txt")}, 1, Files());
+    EXPECT_EQ(Read(Path("odd.txt")), pdfBytes);
+}
+
+TEST_F(ConverterTest, TakesAwkwardPathsAsTheyAre)
+{
+    for (const QString &name : QStringList{"with space/my \"quoted\" file.pdf", "-starts-with-dash.pdf"}) {
+        SCOPED_TRACE(name.toStdString());
+        MakePdf(name);
+        const QString textPath = Path(name).chopped(4) + " out \"1\".txt";
+        ASSERT_EQ(Convert({"--", Path(name), textPath}).exitCode, 0);
+        EXPECT_EQ(Read(textPath), "Some words\r\n\r\n\f");
+    }
+    // Relative, from the PDF's own folder: the dash would read as an option without "--".
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(qEnvironmentVariable("TALLIVORN_CONVERTER"), {"--", "-starts-with-dash.pdf"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(Read(Path("-starts-with-dash.txt")), "Some words\r\n\r\n\f");
+}
+
+TEST_F(ConverterTest, ReplacesAnExistingTextFileButNotAFolder)
+{
+    MakePdf("a.pdf");
+    QFile old(Path("a.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));
+    old.close();
+    ASSERT_EQ(Convert({Path("a.pdf")}).exitCode, 0);
+    EXPECT_EQ(Read(Path("a.txt")), "Some words\r\n\r\n\f");
+    EXPECT_EQ(Files(), QStringList({"a.pdf", "a.txt"}));
+
+    // Found out only when the finished text is renamed: the temporary file goes too.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));
+    ExpectFailure({Path("a.pdf"), Path("folder.txt")}, 1, Files());
+    EXPECT_TRUE(QDir(Path("folder.txt")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    ExpectFailure({Path("a.pdf"), Path("no such folder/a.txt")}, 1, Files());
+}
+
+}  // namespace
