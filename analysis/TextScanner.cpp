@@ -93,7 +93,7 @@ TextScanner::TextScanner(WordTally &tally, bool ignoreCase)
     : m_tally(tally)
     , m_ignoreCase(ignoreCase)
 {
-    m_word.reserve(64);
+    m_word.resize(256);
 }
 
 TextTotals TextScanner::scanFile(std::span<const char> bytes, const Progress &progress)
@@ -114,20 +114,23 @@ TextTotals TextScanner::scanFile(std::span<const char> bytes, const Progress &pr
 
 void TextScanner::appendLetters(const unsigned char *begin, const unsigned char *end)
 {
-    const std::size_t start = m_word.size();
-    m_word.append(reinterpret_cast<const char *>(begin), std::size_t(end - begin));
-    if (m_ignoreCase) {
-        for (std::size_t i = start; i < m_word.size(); ++i)
-            m_word[i] = char(m_word[i] | 0x20); // a letter's lower-case form
-    }
+    const auto count = std::size_t(end - begin);
+    if (m_wordLength + count + WordTally::Padding > m_word.size())
+        m_word.resize(2 * (m_wordLength + count + WordTally::Padding));
+    char *out = m_word.data() + m_wordLength;
+    // Setting bit 5 of an ASCII letter gives its lower-case form.
+    const unsigned char caseBit = m_ignoreCase ? 0x20 : 0;
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = char(begin[i] | caseBit);
+    m_wordLength += count;
 }
 
 void TextScanner::endToken()
 {
-    if (m_word.empty())
+    if (m_wordLength == 0)
         return;
-    m_tally.add(m_word);
-    m_word.clear();
+    m_tally.addPadded(m_word.data(), m_wordLength);
+    m_wordLength = 0;
 }
 
 TextTotals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *end,

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
+#include <vector>
 
 class WordTally;
 
@@ -45,7 +45,8 @@ private:
 
     WordTally &m_tally;
     bool m_ignoreCase;
-    std::string m_word;
+    std::vector<char> m_word; // the current token's letters, then padding for the tally
+    std::size_t m_wordLength = 0;
 };
 
 // The number of bytes and of UTF-16 units of the UTF-8 sequence that starts at p with a

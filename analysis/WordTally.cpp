@@ -4,6 +4,7 @@
 #include <cstring>
 
 namespace {
+
 constexpr std::size_t InitialSlots = 1024;
 
 std::uint64_t mix(std::uint64_t h)
@@ -13,31 +14,32 @@ std::uint64_t mix(std::uint64_t h)
     h ^= h >> 32;
     return h;
 }
+
+// Eight bytes from p, with those past `length` set to zero.
+std::uint64_t loadMasked(const char *p, std::size_t length)
+{
+    std::uint64_t chunk;
+    std::memcpy(&chunk, p, 8);
+    if (length < 8)
+        chunk &= (std::uint64_t(1) << (8 * length)) - 1;
+    return chunk;
+}
+
 } // namespace
 
 WordTally::WordTally()
     : m_slots(InitialSlots)
+    , m_words(Padding, '\0')
 {
 }
 
-std::uint64_t WordTally::hashOf(std::string_view word)
+WordTally::Key WordTally::keyOf(const char *word, std::size_t length)
 {
-    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ word.size();
-    const char *p = word.data();
-    std::size_t left = word.size();
-    while (left >= 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, p, 8);
-        h = mix(h ^ chunk);
-        p += 8;
-        left -= 8;
-    }
-    if (left > 0) {
-        std::uint64_t chunk = 0;
-        std::memcpy(&chunk, p, left);
-        h = mix(h ^ chunk);
-    }
-    return h;
+    const std::uint64_t head = loadMasked(word, length);
+    std::uint64_t hash = mix(head ^ (length * 0x9e3779b97f4a7c15ULL));
+    for (std::size_t at = 8; at < length; at += 8)
+        hash = mix(hash ^ loadMasked(word + at, length - at));
+    return Key{word, length, head, hash};
 }
 
 std::string_view WordTally::wordAt(const Slot &slot) const
@@ -45,33 +47,51 @@ std::string_view WordTally::wordAt(const Slot &slot) const
     return std::string_view(m_words.data() + slot.offset, slot.length);
 }
 
-const WordTally::Slot *WordTally::find(std::string_view word, std::uint64_t hash) const
+WordTally::Slot &WordTally::find(const Key &key) const
 {
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot &slot = m_slots[i];
-        if (slot.count == 0 || (slot.hash == hash && wordAt(slot) == word))
-            return &slot;
+    for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
+        Slot &slot = m_slots[i];
+        if (slot.count == 0)
+            return slot;
+        if (slot.head == key.head && slot.length == key.length
+            && (key.length <= 8
+                || std::memcmp(m_words.data() + slot.offset + 8, key.word + 8, key.length - 8) == 0))
+            return slot;
     }
 }
 
 void WordTally::add(std::string_view word)
 {
-    const std::uint64_t hash = hashOf(word);
-    Slot &slot = const_cast<Slot &>(*find(word, hash));
+    std::string padded(word);
+    padded.append(Padding, '\0');
+    addPadded(padded.data(), word.size());
+}
+
+void WordTally::addPadded(const char *word, std::size_t length)
+{
+    const Key key = keyOf(word, length);
+    Slot &slot = find(key);
     if (slot.count != 0) {
         ++slot.count;
         return;
     }
-    slot = Slot{hash, 1, m_words.size(), word.size()};
-    m_words.append(word);
+    // The buffer always ends in Padding zero bytes, so every stored word can be loaded the
+    // same way as the words being added.
+    const std::size_t offset = m_words.size() - Padding;
+    slot = Slot{key.head, 1, offset, length};
+    m_words.resize(offset);
+    m_words.append(word, length);
+    m_words.append(Padding, '\0');
     if (++m_used * 2 > m_slots.size())
         grow();
 }
 
 std::uint64_t WordTally::count(std::string_view word) const
 {
-    return find(word, hashOf(word))->count;
+    std::string padded(word);
+    padded.append(Padding, '\0');
+    return find(keyOf(padded.data(), word.size())).count;
 }
 
 void WordTally::grow()
@@ -82,7 +102,8 @@ void WordTally::grow()
     for (const Slot &slot : old) {
         if (slot.count == 0)
             continue;
-        std::size_t i = slot.hash & mask;
+        // The hash is not kept in the slot; the words are at hand to compute it again.
+        std::size_t i = keyOf(m_words.data() + slot.offset, slot.length).hash & mask;
         while (m_slots[i].count != 0)
             i = (i + 1) & mask;
         m_slots[i] = slot;
@@ -92,7 +113,7 @@ void WordTally::grow()
 void WordTally::clear()
 {
     m_slots.assign(InitialSlots, Slot{});
-    m_words.clear();
+    m_words.assign(Padding, '\0');
     m_used = 0;
 }
 

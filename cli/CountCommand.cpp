@@ -1,0 +1,146 @@
+#include "CountCommand.h"
+
+#include "AnalysisRun.h"
+#include "RunFailure.h"
+#include "TableText.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <csignal>
+
+namespace {
+
+std::atomic<bool> stopFlag{false};
+
+// Message texts break lines with CR, CR LF or LF; a terminal wants LF.
+QString withUnixLineEnds(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+CountCommand::CountCommand(CountOptions options, std::FILE *out, std::FILE *err)
+    : m_options(std::move(options))
+    , m_out(out)
+    , m_err(err)
+{
+}
+
+CountCommand::~CountCommand() = default;
+
+void CountCommand::requestStop()
+{
+    stopFlag = true;
+}
+
+bool CountCommand::stopRequested() const
+{
+    return stopFlag;
+}
+
+QString CountCommand::fileAt(int row) const
+{
+    if (row < 0 || row >= m_options.files.size())
+        throw RunFailure(QStringLiteral("Invalid procedure call or argument"));
+    return m_options.files.at(row);
+}
+
+void CountCommand::resetTable(const std::vector<ResultColumn> &columns)
+{
+    m_table.reset(columns);
+}
+
+void CountCommand::appendRows(const QString &fileTag, std::vector<WordCount> &&rows)
+{
+    m_table.appendRows(fileTag, std::move(rows));
+}
+
+void CountCommand::message(const QString &text, const QString &caption, Icon)
+{
+    QString line = withUnixLineEnds(text);
+    if (!caption.isEmpty())
+        line = caption + QLatin1String(": ") + line;
+    std::fputs(line.toLocal8Bit().constData(), m_err);
+    std::fputc('\n', m_err);
+    std::fflush(m_err);
+}
+
+QString CountCommand::inputText(const QString &, const QString &, const QString &)
+{
+    return m_options.password;
+}
+
+QSettings &CountCommand::settings()
+{
+    if (!m_settings) {
+        m_settingsFolder = std::make_unique<QTemporaryDir>();
+        m_settings = std::make_unique<QSettings>(m_settingsFolder->filePath(QStringLiteral("settings.ini")),
+                                                 QSettings::IniFormat);
+    }
+    return *m_settings;
+}
+
+int CountCommand::run()
+{
+    AnalysisRun run(*this, m_options.textInput ? InputKind::Text : InputKind::Pdf);
+    run.Start();
+    if (stopRequested())
+        return 130;
+    writeResults();
+    return m_table.rowCount() > 0 ? 0 : 1;
+}
+
+void CountCommand::write(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), m_out);
+}
+
+void CountCommand::writeResults()
+{
+    const QStringList captions = TotalsCaptions(m_totals);
+    if (m_options.tsv) {
+        static const char *const names[] = {"Word count", "Line Count", "Character Count With Spaces",
+                                            "Character Count Without Spaces"};
+        const std::int32_t values[] = {m_totals.words, m_totals.lines, m_totals.charactersWithSpaces,
+                                       m_totals.charactersWithoutSpaces};
+        QByteArray head;
+        for (int i = 0; i < 4; ++i)
+            head += QByteArray(names[i]) + '\t' + QByteArray::number(values[i]) + '\n';
+        head += '\n';
+        const auto &columns = m_table.columns();
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            head += (c ? "\t" : "") + columns[c].title.toUtf8();
+        head += '\n';
+        write(head);
+
+        // Rows go out in blocks, so a table of millions of rows never exists twice.
+        QByteArray block;
+        const int columnCount = int(columns.size());
+        for (qsizetype r = 0; r < m_table.rowCount(); ++r) {
+            for (int c = 0; c < columnCount; ++c) {
+                if (c)
+                    block += '\t';
+                block += m_table.cell(r, c).toUtf8();
+            }
+            block += '\n';
+            if (block.size() > (1 << 20)) {
+                write(block);
+                block.clear();
+            }
+        }
+        write(block);
+    } else {
+        QByteArray head;
+        for (const QString &caption : captions)
+            head += caption.toUtf8() + '\n';
+        head += '\n';
+        write(head);
+        write(AlignedTableText(m_table, [](qsizetype) { return true; }, true, u"\n").toUtf8());
+    }
+    std::fflush(m_out);
+}
