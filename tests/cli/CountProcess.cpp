@@ -1,0 +1,119 @@
+#include "CountProcess.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+QString CountProgram()
+{
+    return qEnvironmentVariable("TALLIVORN_COUNT");
+}
+
+CountResult RunCount(const CountRun &run)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!run.tempFolder.isEmpty())
+        environment.insert(QStringLiteral("TMPDIR"), run.tempFolder);
+    for (auto it = run.environment.cbegin(); it != run.environment.cend(); ++it) {
+        if (it.value().isEmpty())
+            environment.remove(it.key());
+        else
+            environment.insert(it.key(), it.value());
+    }
+
+    QStringList arguments = run.launcher;
+    arguments << CountProgram() << run.arguments;
+    const QString program = arguments.takeFirst();
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (!run.workingDirectory.isEmpty())
+        process.setWorkingDirectory(run.workingDirectory);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+
+    CountResult result;
+    result.finished = process.waitForFinished(run.timeoutMs);
+    if (!result.finished) {
+        process.kill();
+        process.waitForFinished(-1);
+    }
+    result.crashed = process.exitStatus() != QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+        && file.flush();
+}
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+TreeSnapshot SnapshotTree(const QString &folder)
+{
+    TreeSnapshot snapshot;
+    std::error_code error;
+    const fs::path top = folder.toStdString();
+    for (auto it = fs::recursive_directory_iterator(top, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        const fs::path &path = it->path();
+        struct stat info{};
+        if (lstat(path.c_str(), &info) != 0)
+            continue;
+        std::string description = S_ISDIR(info.st_mode) ? "folder" : S_ISREG(info.st_mode) ? "file" : "other";
+        description += " mode=" + std::to_string(info.st_mode & 07777);
+        description += " mtime=" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
+        if (S_ISREG(info.st_mode)) {
+            description += " size=" + std::to_string(info.st_size);
+            QFile file(QString::fromStdString(path.string()));
+            QCryptographicHash digest(QCryptographicHash::Sha256);
+            if (file.open(QIODevice::ReadOnly) && digest.addData(&file))
+                description += " sha256=" + digest.result().toHex().toStdString();
+            else
+                description += " unreadable";
+        }
+        snapshot[fs::relative(path, top).string()] = description;
+    }
+    if (error)
+        snapshot["<walk failed>"] = error.message();
+    return snapshot;
+}
+
+QStringList FolderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+bool SetOldModificationTime(const QString &path)
+{
+    const timespec times[2] = {{1000000000, 0}, {1000000000, 0}}; // September 2001
+    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+void PrintTo(const QByteArray &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
