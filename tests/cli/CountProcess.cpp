@@ -66,30 +66,41 @@ QByteArray ReadBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+namespace {
+
+std::string Describe(const fs::path &path)
+{
+    struct stat info{};
+    if (lstat(path.c_str(), &info) != 0)
+        return "gone";
+    std::string description = S_ISDIR(info.st_mode) ? "folder" : S_ISREG(info.st_mode) ? "file" : "other";
+    description += " mode=" + std::to_string(info.st_mode & 07777);
+    description += " mtime=" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
+    if (S_ISREG(info.st_mode)) {
+        description += " size=" + std::to_string(info.st_size);
+        QFile file(QString::fromStdString(path.string()));
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        if (file.open(QIODevice::ReadOnly) && digest.addData(&file))
+            description += " sha256=" + digest.result().toHex().toStdString();
+        else
+            description += " unreadable";
+    }
+    return description;
+}
+
+} // namespace
+
 TreeSnapshot SnapshotTree(const QString &folder)
 {
     TreeSnapshot snapshot;
     std::error_code error;
     const fs::path top = folder.toStdString();
+    // The folder's own time changes when a file is made in it, even one deleted again.
+    snapshot["."] = Describe(top);
     for (auto it = fs::recursive_directory_iterator(top, error); !error && it != fs::recursive_directory_iterator();
          it.increment(error)) {
         const fs::path &path = it->path();
-        struct stat info{};
-        if (lstat(path.c_str(), &info) != 0)
-            continue;
-        std::string description = S_ISDIR(info.st_mode) ? "folder" : S_ISREG(info.st_mode) ? "file" : "other";
-        description += " mode=" + std::to_string(info.st_mode & 07777);
-        description += " mtime=" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
-        if (S_ISREG(info.st_mode)) {
-            description += " size=" + std::to_string(info.st_size);
-            QFile file(QString::fromStdString(path.string()));
-            QCryptographicHash digest(QCryptographicHash::Sha256);
-            if (file.open(QIODevice::ReadOnly) && digest.addData(&file))
-                description += " sha256=" + digest.result().toHex().toStdString();
-            else
-                description += " unreadable";
-        }
-        snapshot[fs::relative(path, top).string()] = description;
+        snapshot[fs::relative(path, top).string()] = Describe(path);
     }
     if (error)
         snapshot["<walk failed>"] = error.message();
