@@ -1,0 +1,110 @@
+#include "AppSettings.h"
+
+#include <QSettings>
+
+#include <optional>
+
+namespace {
+
+const QString Section = QStringLiteral("Tallivorn/");
+
+std::optional<int> readInteger(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+int readInteger(const QString &text, int lowest, int highest, int fallback)
+{
+    const auto value = readInteger(text);
+    return value && *value >= lowest && *value <= highest ? *value : fallback;
+}
+
+// "True" and "False" in any case, or a number where only 0 is false.
+bool readBoolean(const QString &text, bool fallback)
+{
+    const QString word = text.trimmed();
+    if (word.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (word.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (const auto number = readInteger(word))
+        return *number != 0;
+    return fallback;
+}
+
+} // namespace
+
+AppSettings::AppSettings(QSettings &store)
+    : m_store(store)
+{
+}
+
+QString AppSettings::booleanText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString AppSettings::read(const QString &key) const
+{
+    return m_store.value(Section + key).toString();
+}
+
+void AppSettings::write(const QString &key, const QString &text)
+{
+    m_store.setValue(Section + key, text);
+    m_store.sync();
+}
+
+int AppSettings::check1() const
+{
+    return readInteger(read(QStringLiteral("Check1")), 0, 2, 0);
+}
+
+void AppSettings::setCheck1(int value)
+{
+    write(QStringLiteral("Check1"), QString::number(value));
+}
+
+bool AppSettings::option1() const
+{
+    return readBoolean(read(QStringLiteral("Option1")), true);
+}
+
+bool AppSettings::option2() const
+{
+    return readBoolean(read(QStringLiteral("Option2")), false);
+}
+
+void AppSettings::setOptions(bool option1, bool option2)
+{
+    write(QStringLiteral("Option1"), booleanText(option1));
+    write(QStringLiteral("Option2"), booleanText(option2));
+}
+
+int AppSettings::tabIndex() const
+{
+    return readInteger(read(QStringLiteral("TabControl1")), 0, 1, 0);
+}
+
+void AppSettings::setTabIndex(int index)
+{
+    write(QStringLiteral("TabControl1"), QString::number(index));
+}
+
+int AppSettings::showAgain() const
+{
+    const auto value = readInteger(read(QStringLiteral("ShowAgain")));
+    return value.value_or(0);
+}
+
+void AppSettings::setShowAgain(int value)
+{
+    write(QStringLiteral("ShowAgain"), QString::number(value));
+}
+
+void AppSettings::setPlacement(const QString &key, int twips)
+{
+    write(key, QString::number(twips));
+}

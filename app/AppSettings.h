@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+// The program's values in the per-user store, section "Tallivorn", as text. Every write goes
+// to the store at once. A stored text that does not read as its key's type, or lies out of
+// its range, gives the key's default.
+class AppSettings
+{
+public:
+    explicit AppSettings(QSettings &store);
+
+    // The password box: 0 unchecked, 1 checked, 2 the third (grey) state.
+    int check1() const;
+    void setCheck1(int value);
+
+    bool option1() const;
+    bool option2() const;
+    // Both option buttons are written on a click on either of them, first "Option1".
+    void setOptions(bool option1, bool option2);
+
+    // The selected tab: 0 "Files", 1 "Options".
+    int tabIndex() const;
+    void setTabIndex(int index);
+
+    // The splash's "Hide this at next startup": the splash shows only while this is 0.
+    int showAgain() const;
+    void setShowAgain(int value);
+
+    // The main window's placement in twips; written, never read.
+    void setPlacement(const QString &key, int twips);
+
+    static QString booleanText(bool value);
+
+private:
+    QString read(const QString &key) const;
+    void write(const QString &key, const QString &text);
+
+    QSettings &m_store;
+};

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "MainLayout.h"
+#include "RunHost.h"
+#include "TotalsMessageSink.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+
+class FileListView;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QMenu;
+class QProgressBar;
+class QRadioButton;
+class QToolBar;
+class ReportListView;
+class TabControl;
+class TextListModel;
+class UserInteraction;
+
+// The main window: the file list and its preview on the tab "Files", the analysis options on
+// the tab "Options", the progress bar, the menu bar and the toolbar "Standard". It is the
+// host of every analysis run it starts.
+class Form1 : public QMainWindow, public RunHost
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(UserInteraction &interaction, QWidget *parent = nullptr);
+    ~Form1() override;
+
+    void AddFiles();
+    void AddFolder();
+    void ClearList();
+    void ClearSelectedFiles();
+    void RemoveCurrentFile();
+    void AddDroppedFiles(const QStringList &paths);
+    // Appends each path as one row, unchanged.
+    void appendFiles(const QStringList &paths);
+    void Start();
+    void Help();
+    void CreateStaticBar();
+    void SplashShow();
+    void ApplySkin(const QString &skinPath);
+    void MaybeVisitHomePage();
+
+    // Lays the controls out for a client area of W x H twips. The client area counts the
+    // menu bar and the toolbar in, as the design tops do: the tab control's top, 1620 twips,
+    // lies just below them.
+    void Layout(int clientWidth, int clientHeight);
+    const MainLayout &layoutTwips() const { return m_layout; }
+
+    static QString SkinPath();
+    static QString HelpText();
+    static const QString HomePage;
+    static const QString OpenFilesTitle;
+    static const QString OpenFilesFilter;
+
+    bool isRunning() const { return m_running; }
+    QStringList files() const;
+    TextListModel &fileList() { return *m_files; }
+    TextListModel &previewList() { return *m_preview; }
+    TotalsMessageSink &totalsSink() { return m_results; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    QAction *commandAction(int id) const;
+
+    UserInteraction &interaction() override { return m_interaction; }
+    ResultsSink &results() override { return m_results; }
+    int fileCount() const override;
+    QString fileAt(int row) const override;
+    bool combinedMode() const override;
+    bool perFileMode() const override;
+    bool promptForPasswords() const override;
+    bool ignoreCase() const override;
+    void setProgress(int percent) override;
+    void setBusy(bool busy) override;
+    void yield() override;
+    bool stopRequested() const override { return m_stopRequested; }
+
+    TabControl *TabControl1 = nullptr;
+    FileListView *ListView1 = nullptr;
+    ReportListView *ListView3 = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QRadioButton *Option1 = nullptr;
+    QRadioButton *Option2 = nullptr;
+    QCheckBox *Check3 = nullptr;
+    QCheckBox *Check1 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+
+    QMenu *m1 = nullptr;
+    QAction *m2 = nullptr;
+    QAction *m3 = nullptr;
+    QAction *m4 = nullptr;
+    QAction *m5 = nullptr;
+    QAction *m6 = nullptr;
+    QAction *m7 = nullptr;
+    QAction *m8 = nullptr;
+    QMenu *m9 = nullptr;
+    QAction *m10 = nullptr;
+    QAction *m12 = nullptr;
+    QMenu *m155 = nullptr;
+    QAction *m15 = nullptr;
+    QAction *m16 = nullptr;
+    QAction *m17 = nullptr;
+    QAction *m18 = nullptr;
+    QAction *m19 = nullptr;
+    QAction *m20 = nullptr;
+
+public slots:
+    // Runs the command with this id; an unknown id does nothing.
+    void dispatchCommand(int id);
+
+signals:
+    // The window has been closed for good; the program ends.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    QMenu *createPopupMenu() override;
+
+private:
+    void createControls();
+    void createMenus();
+    void styleFrame2();
+    void Load();
+    void restoreOptions();
+    void setOptionButtons(bool option1, bool option2);
+    void layOutFromWindow();
+    void placeControls();
+    void placeTabContents();
+    void updateCommandStates();
+
+    UserInteraction &m_interaction;
+    AppSettings m_settings;
+    TotalsMessageSink m_results;
+    TextListModel *m_files = nullptr;
+    TextListModel *m_preview = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    MainLayout m_layout;
+    int m_barsHeight = 0;
+    bool m_running = false;
+    bool m_stopRequested = false;
+    bool m_closeAfterRun = false;
+    bool m_busy = false;
+    QElapsedTimer m_sinceYield;
+};

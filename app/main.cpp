@@ -1,0 +1,14 @@
+#include "Form1.h"
+#include "QtUserInteraction.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QtUserInteraction interaction;
+    Form1 form(interaction);
+    QObject::connect(&form, &Form1::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    form.show();
+    return app.exec();
+}
