@@ -1,0 +1,255 @@
+#include "Form1Fixture.h"
+
+#include "FileListView.h"
+#include "ResultTable.h"
+#include "TestPdf.h"
+#include "TextListModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSignalSpy>
+
+using Kind = ScriptedInteraction::Kind;
+
+namespace {
+
+QString passwordPrompt(const QString &path)
+{
+    return QStringLiteral("Enter password for file (") + path
+        + QStringLiteral("): \r\nNote: Leave this box blank if file is not password protected");
+}
+
+QString unreadable(const QString &path)
+{
+    return QStringLiteral("This file could not be read: \r\r") + path
+        + QStringLiteral("\r\rThis file could be password protected or in an unsupported PDF format.");
+}
+
+QString totals(int words, int lines, int withSpaces, int withoutSpaces)
+{
+    return QStringLiteral(" Word count: %1\r\n Line Count: %2\r\n Character Count With Spaces: %3\r\n"
+                          " Character Count Without Spaces: %4")
+        .arg(words)
+        .arg(lines)
+        .arg(withSpaces)
+        .arg(withoutSpaces);
+}
+
+} // namespace
+
+// The converter writes each page's lines with CR LF, an empty line and a form feed; the run
+// adds one space per file read. "Hello world" thus counts 2 words, 2 lines, 13 characters
+// with spaces and 11 without.
+
+class RunFromWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void emptyList();
+    void passwordsAndAnUnreadableFile();
+    void greyPasswordBoxAsksNothing();
+    void perFileModeTagsRowsWithPdfPaths();
+    void commandsWaitWhileRunning();
+    void closingDuringARunStopsItAndCleansUp();
+
+private:
+    QTemporaryDir m_pdfs;
+    QString m_hello;
+    QString m_locked;
+    QString m_notes;
+    QString m_report;
+};
+
+void RunFromWindowTest::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("TALLIVORN_CONVERTER"))
+        QSKIP("TALLIVORN_CONVERTER is set when the tests run through CTest");
+    m_hello = m_pdfs.filePath("hello.pdf");
+    m_locked = m_pdfs.filePath("locked.pdf");
+    m_notes = m_pdfs.filePath("notes.pdf");
+    m_report = m_pdfs.filePath("Report.PDF");
+    QVERIFY(WriteTextPdf(m_hello, {{"Hello world"}}));
+    QVERIFY(WriteTextPdf(m_report, {{"Hello world"}}));
+    const QString secret = m_pdfs.filePath("secret.pdf");
+    QVERIFY(WriteTextPdf(secret, {{"Secret words"}}));
+    QVERIFY(EncryptPdf(secret, m_locked, "user pw", "owner pw"));
+    QFile notes(m_notes);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("Just some text, not a PDF.\n");
+}
+
+void RunFromWindowTest::emptyList()
+{
+    Form1Fixture fixture;
+    Form1 &form = fixture.start();
+    form.commandAction(1002)->trigger();
+    const auto messages = fixture.interaction().prompts(Kind::Message);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].text, QStringLiteral("No files added."));
+    QVERIFY(messages[0].caption.isEmpty());
+}
+
+void RunFromWindowTest::passwordsAndAnUnreadableFile()
+{
+    Form1Fixture fixture;
+    fixture.store("Check1", "1");
+    ScriptedInteraction &ui = fixture.interaction();
+    ui.queueInputText("");
+    ui.queueInputText("owner pw");
+    ui.queueInputText("");
+    Form1 &form = fixture.start();
+    QSignalSpy progress(form.ProgressBar1, &QProgressBar::valueChanged);
+    form.appendFiles({m_hello, m_locked, m_notes});
+
+    form.dispatchCommand(1002);
+
+    const auto prompts = ui.prompts();
+    QCOMPARE(prompts.size(), 5);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(prompts[i].kind, Kind::Input);
+        QCOMPARE(prompts[i].caption, QStringLiteral("Input Password"));
+        QVERIFY(prompts[i].initialText.isEmpty());
+    }
+    QCOMPARE(prompts[0].text, passwordPrompt(m_hello));
+    QCOMPARE(prompts[1].text, passwordPrompt(m_locked));
+    QCOMPARE(prompts[2].text, passwordPrompt(m_notes));
+    QCOMPARE(prompts[3].kind, Kind::Message);
+    QCOMPARE(prompts[3].text, unreadable(m_notes));
+    QCOMPARE(prompts[4].kind, Kind::Message);
+    QCOMPARE(prompts[4].text, totals(4, 4, 27, 23));
+    QVERIFY(prompts[4].caption.isEmpty());
+    QCOMPARE(form.totalsSink().table().rowCount(), 4); // hello, world, secret, words
+
+    // The bar moved only when its value changed, first with the files, and ended at 0.
+    QVERIFY(progress.count() >= 4);
+    QCOMPARE(progress[0][0].toInt(), 33);
+    QCOMPARE(progress[1][0].toInt(), 67);
+    QCOMPARE(progress[2][0].toInt(), 100);
+    for (int i = 1; i < progress.count(); ++i)
+        QVERIFY(progress[i][0] != progress[i - 1][0]);
+    QCOMPARE(form.ProgressBar1->value(), 0);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(form.files(), QStringList({m_hello, m_locked, m_notes})); // the list stays
+}
+
+void RunFromWindowTest::greyPasswordBoxAsksNothing()
+{
+    Form1Fixture fixture;
+    fixture.store("Check1", "2");
+    Form1 &form = fixture.start();
+    QCOMPARE(form.Check1->checkState(), Qt::PartiallyChecked);
+    form.appendFiles({m_hello, m_locked});
+    form.Start();
+    QVERIFY(fixture.interaction().prompts(Kind::Input).isEmpty());
+    QCOMPARE(fixture.interaction().messageTexts(), QStringList({unreadable(m_locked), totals(2, 2, 13, 11)}));
+}
+
+void RunFromWindowTest::perFileModeTagsRowsWithPdfPaths()
+{
+    Form1Fixture fixture;
+    Form1 &form = fixture.start();
+    form.Option2->click();
+    form.appendFiles({m_report, m_hello});
+    form.Start();
+    // Totals over both files, as in the combined mode.
+    QCOMPARE(fixture.interaction().messageTexts(), QStringList{totals(4, 4, 26, 22)});
+    const ResultTable &table = form.totalsSink().table();
+    QCOMPARE(table.columns().size(), std::size_t(3));
+    QCOMPARE(table.rowCount(), 4);
+    QCOMPARE(table.cell(0, 0), m_pdfs.filePath("Report.pdf"));
+    QCOMPARE(table.cell(3, 0), m_hello);
+}
+
+void RunFromWindowTest::commandsWaitWhileRunning()
+{
+    Form1Fixture fixture;
+    fixture.store("Check1", "1");
+    ScriptedInteraction &ui = fixture.interaction();
+    Form1 &form = fixture.start();
+    form.appendFiles({m_hello, m_hello});
+
+    bool checked = false;
+    ui.setOnPrompt([&](const ScriptedInteraction::Prompt &prompt) {
+        if (prompt.kind != Kind::Input || checked)
+            return;
+        checked = true;
+        QVERIFY(form.isRunning());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        for (const int id : {1000, 1002, 1003})
+            QVERIFY(!form.commandAction(id)->isEnabled());
+        for (const QAction *item : {form.m2, form.m5, form.m6})
+            QVERIFY(!item->isEnabled());
+        QVERIFY(!form.ListView1->acceptDrops());
+        QVERIFY(form.m15->isEnabled());
+        QVERIFY(form.m8->isEnabled());
+
+        const int before = ui.prompts().size();
+        form.dispatchCommand(1002); // a second Start
+        form.Start();
+        form.appendFiles({m_notes});
+        form.ClearList();
+        form.ListView1->setCurrentIndex(form.fileList().index(0, 0));
+        form.RemoveCurrentFile();
+        form.ClearSelectedFiles();
+        QCOMPARE(ui.prompts().size(), before);
+        QCOMPARE(form.files(), QStringList({m_hello, m_hello}));
+        form.dispatchCommand(1004); // help stays live
+        QCOMPARE(ui.prompts().size(), before + 1);
+    });
+
+    form.Start();
+
+    QVERIFY(checked);
+    QCOMPARE(ui.prompts(Kind::Input).size(), 2);
+    QCOMPARE(ui.messageTexts().last(), totals(4, 4, 26, 22));
+    QVERIFY(!form.isRunning());
+    for (const int id : {1000, 1002, 1003})
+        QVERIFY(form.commandAction(id)->isEnabled());
+    QVERIFY(form.m5->isEnabled());
+    QVERIFY(form.ListView1->acceptDrops());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void RunFromWindowTest::closingDuringARunStopsItAndCleansUp()
+{
+    Form1Fixture fixture;
+    const QString temp = fixture.path("tmp");
+    QVERIFY(QDir().mkpath(temp));
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.toLocal8Bit());
+
+    fixture.store("Check1", "1");
+    ScriptedInteraction &ui = fixture.interaction();
+    Form1 &form = fixture.startShown();
+    QSignalSpy unloaded(&form, &Form1::unloaded);
+    form.appendFiles({m_hello, m_report, m_notes});
+    bool runFolderSeen = false;
+    ui.setOnPrompt([&](const ScriptedInteraction::Prompt &prompt) {
+        if (prompt.kind == Kind::Input && !runFolderSeen) {
+            runFolderSeen = !QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty();
+            form.close();
+            QVERIFY(form.isVisible()); // not before the run has let go
+        }
+    });
+
+    form.Start();
+    qputenv("TMPDIR", oldTemp);
+
+    QVERIFY(runFolderSeen);
+    QCOMPARE(ui.prompts().size(), 1); // stopped before the next file, no totals
+    QVERIFY(!form.isVisible());
+    QCOMPARE(unloaded.count(), 1);
+    QVERIFY(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    QVERIFY(fixture.stored("Left") != QLatin1String("<none>"));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+QTEST_MAIN(RunFromWindowTest)
+#include "RunFromWindowTest.moc"
