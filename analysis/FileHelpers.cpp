@@ -12,7 +12,8 @@ QString StripExtension(const QString &path)
 {
     const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < nameStart)
+    // A dot that starts the name belongs to the name: ".report" has no extension.
+    if (dot <= nameStart)
         return path;
     return path.left(dot);
 }

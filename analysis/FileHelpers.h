@@ -9,7 +9,8 @@
 bool FileExists(const QString &path);
 
 // The path without the extension of its file name. Only a "." inside the last path
-// element counts, so "/data/v1.2/report" comes back unchanged.
+// element counts, so "/data/v1.2/report" comes back unchanged, and a name's leading "."
+// starts no extension (".report" has none).
 QString StripExtension(const QString &path);
 
 // Deletes the file; every failure is ignored.

@@ -8,6 +8,7 @@ int RunAndWait(const QString &program, const QStringList &arguments,
                const std::function<bool()> &keepWaiting)
 {
     QProcess process;
+    // The converter's own reasons reach our stderr; its stdout is not used.
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardInputFile(QProcess::nullDevice());
@@ -33,7 +34,7 @@ int RunAndWait(const QString &program, const QStringList &arguments,
         poll.start(50);
     }
 
-    process.start(program, arguments, QIODevice::NotOpen);
+    process.start(program, arguments);
     if (!startFailed && process.state() != QProcess::NotRunning)
         loop.exec();
     if (startFailed)

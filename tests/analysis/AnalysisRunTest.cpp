@@ -1,0 +1,278 @@
+#include "AnalysisRun.h"
+#include "FakeRunHost.h"
+#include "RunAndWait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A converter stand-in: copies the "PDF" (a text file) to the text path. Files whose name
+// holds "broken" fail after leaving a partial file behind; those holding "locked" need the
+// password "se\"same". Every call is logged with its arguments.
+const char *const FakeConverter = R"(#!/bin/sh
+pw=""
+if [ "$1" = "-opw" ]; then pw="$2"; shift 2; fi
+[ "$1" = "--" ] && shift
+printf '%s|%s\n' "$pw" "$1" >> "$FAKE_CONVERTER_LOG"
+case "$1" in
+  *broken*) echo partial > "$2"; exit 1;;
+  *locked*) [ "$pw" = 'se"same' ] || exit 1;;
+esac
+cp -- "$1" "$2"
+)";
+
+class AnalysisRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedConverter = qgetenv("TALLIVORN_CONVERTER");
+        m_savedTemp = qgetenv("TMPDIR");
+        const QString converter = m_tools.filePath("fake-converter");
+        QFile script(converter);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(FakeConverter);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("TALLIVORN_CONVERTER", converter.toUtf8());
+        qputenv("FAKE_CONVERTER_LOG", m_tools.filePath("log").toUtf8());
+        // The run's own temporary folder goes here, so the tests can see that it is gone.
+        qputenv("TMPDIR", m_temp.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        qputenv("TALLIVORN_CONVERTER", m_savedConverter);
+        qputenv("TMPDIR", m_savedTemp);
+    }
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_docs.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QStringList converterLog() const
+    {
+        QFile log(m_tools.filePath("log"));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    bool tempFolderIsEmpty() const { return QDir(m_temp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+    FakeRunHost host;
+    QTemporaryDir m_docs, m_tools, m_temp;
+    QByteArray m_savedConverter, m_savedTemp;
+};
+
+TEST_F(AnalysisRunTest, AnEmptyListOnlySaysSoAndKeepsTheEarlierTable)
+{
+    host.table.reset({{"Words", 6300}, {"Count", 1000}});
+    host.table.appendRows({}, {{"old", 1}});
+    AnalysisRun(host).Start();
+    EXPECT_EQ(host.messages, QStringList{"No files added."});
+    EXPECT_EQ(host.resets, 0);
+    EXPECT_EQ(host.table.rowCount(), 1);
+    EXPECT_TRUE(host.busy.empty());
+}
+
+TEST_F(AnalysisRunTest, CombinedModeCountsAllFilesAsOneText)
+{
+    host.files = {write("a.pdf", "The cat saw the Cat.\r\n"), write("b.pdf", "Hello world\r\n\f")};
+    AnalysisRun(host).Start();
+    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join("\n").toStdString();
+    ASSERT_EQ(host.table.columns().size(), 2u);
+    EXPECT_EQ(host.table.columns()[0].title, "Words");
+    EXPECT_EQ(host.table.columns()[0].widthTwips, 6300);
+    EXPECT_EQ(host.table.columns()[1].title, "Count");
+    EXPECT_EQ(host.table.columns()[1].widthTwips, 1000);
+    EXPECT_EQ(host.tableLines(), (QStringList{"hello|1", "saw|1", "world|1", "cat|2", "the|2"}));
+    EXPECT_EQ(TotalsCaptions(host.totals),
+              (QStringList{" Word count: 7", " Line Count: 2", " Character Count With Spaces: 34",
+                           " Character Count Without Spaces: 27"}));
+    EXPECT_TRUE(host.shown);
+    EXPECT_EQ(host.busy, (std::vector<bool>{true, false}));
+    ASSERT_FALSE(host.progress.empty());
+    EXPECT_EQ(host.progress.back(), 0);
+    EXPECT_TRUE(tempFolderIsEmpty());
+    // The PDFs are where they were, and nothing was written beside them.
+    EXPECT_EQ(QDir(m_docs.path()).entryList(QDir::Files), (QStringList{"a.pdf", "b.pdf"}));
+}
+
+TEST_F(AnalysisRunTest, PerFileModeTagsEveryRowAndAddsUpTheTotals)
+{
+    host.option1 = false;
+    host.option2 = true;
+    host.files = {write("Report.PDF", "cat dog cat\r\n"), write("v1.2/notes", "123 456\r\n"),
+                  write("other.pdf", "Dog\r\n")};
+    AnalysisRun(host).Start();
+    ASSERT_EQ(host.table.columns().size(), 3u);
+    EXPECT_EQ(host.table.columns()[0].title, "Filename");
+    EXPECT_EQ(host.table.columns()[0].widthTwips, 5000);
+    EXPECT_EQ(host.table.columns()[1].widthTwips, 1500);
+    const QString report = m_docs.filePath("Report.pdf");
+    const QString other = m_docs.filePath("other.pdf");
+    // The file without letters adds lines and characters but no rows.
+    EXPECT_EQ(host.tableLines(), (QStringList{report + "|dog|1", report + "|cat|2", other + "|dog|1"}));
+    EXPECT_EQ(host.totals.words, 4);
+    EXPECT_EQ(host.totals.lines, 3);
+    EXPECT_EQ(host.totals.charactersWithSpaces, 11 + 1 + 7 + 1 + 3 + 1);
+}
+
+TEST_F(AnalysisRunTest, BothModesGiveTheSameTotalsAndCountRepeatedFilesEachTime)
+{
+    const QString a = write("a.pdf", "One two\r\nthree  four\r\n");
+    host.files = {a, a};
+    AnalysisRun(host).Start();
+    const RunTotals combined = host.totals;
+    EXPECT_EQ(combined.words, 8);
+    EXPECT_EQ(combined.lines, 4);
+    EXPECT_EQ(combined.charactersWithSpaces, 2 * 19);
+
+    host.option1 = false;
+    host.option2 = true;
+    AnalysisRun(host).Start();
+    EXPECT_EQ(host.totals.words, combined.words);
+    EXPECT_EQ(host.totals.lines, combined.lines);
+    EXPECT_EQ(host.totals.charactersWithSpaces, combined.charactersWithSpaces);
+    EXPECT_EQ(host.totals.charactersWithoutSpaces, combined.charactersWithoutSpaces);
+    EXPECT_EQ(host.table.rowCount(), 8);
+}
+
+TEST_F(AnalysisRunTest, NeitherModeMakesNoTable)
+{
+    host.option1 = false;
+    host.option2 = false;
+    host.files = {write("a.pdf", "words here\r\n")};
+    AnalysisRun(host).Start();
+    EXPECT_EQ(host.table.columns().size(), 3u);
+    EXPECT_EQ(host.messages, QStringList{"No text was found in PDF(s)."});
+    EXPECT_FALSE(host.shown);
+}
+
+TEST_F(AnalysisRunTest, AsksEveryPasswordInListOrderBeforeCounting)
+{
+    host.check1 = true;
+    host.files = {write("first locked.pdf", "alpha\r\n"), write("second.pdf", "beta\r\n"),
+                  write("third locked.pdf", "gamma\r\n")};
+    host.passwords = {"se\"same", "", "wrong"};
+    int rowsWhenLastPrompted = -1;
+    host.onYield = [&] { rowsWhenLastPrompted = host.prompts.size() == 3 && rowsWhenLastPrompted < 0 ? int(host.table.rowCount()) : rowsWhenLastPrompted; };
+    AnalysisRun(host).Start();
+    ASSERT_EQ(host.prompts.size(), 3);
+    EXPECT_EQ(host.prompts[0], "Input Password|Enter password for file (" + host.files[0]
+                                   + "): \r\nNote: Leave this box blank if file is not password protected");
+    EXPECT_TRUE(host.prompts[2].contains(host.files[2]));
+    EXPECT_EQ(rowsWhenLastPrompted, 0);
+    // The password reaches the converter intact; an empty answer means no password.
+    EXPECT_EQ(converterLog(), (QStringList{"se\"same|" + host.files[0], "|" + host.files[1],
+                                           "wrong|" + host.files[2]}));
+    EXPECT_EQ(host.messages, QStringList{"This file could not be read: \r\r" + host.files[2]
+                                         + "\r\rThis file could be password protected or in an unsupported PDF format."});
+    EXPECT_EQ(host.tableLines(), (QStringList{"alpha|1", "beta|1"}));
+}
+
+TEST_F(AnalysisRunTest, AFailedConversionIsReportedAndLeavesNothingBehind)
+{
+    host.files = {write("broken.pdf", "never read\r\n"), write("fine.pdf", "fine\r\n")};
+    // A user's own text file beside the PDF is theirs: never read, changed or deleted.
+    const QString own = write("broken.txt", "my own notes\r\n");
+    AnalysisRun(host).Start();
+    EXPECT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].contains("broken.pdf"));
+    EXPECT_EQ(host.tableLines(), QStringList{"fine|1"});
+    QFile ownFile(own);
+    ASSERT_TRUE(ownFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ownFile.readAll(), "my own notes\r\n");
+    EXPECT_TRUE(tempFolderIsEmpty());
+}
+
+TEST_F(AnalysisRunTest, EveryConversionFailingEndsWithNoTextFound)
+{
+    host.files = {write("broken1.pdf", "x\r\n"), write("broken2.pdf", "y\r\n")};
+    AnalysisRun(host).Start();
+    ASSERT_EQ(host.messages.size(), 3);
+    EXPECT_EQ(host.messages[2], "No text was found in PDF(s).");
+    EXPECT_FALSE(host.shown);
+    EXPECT_EQ(host.busy, (std::vector<bool>{true, false}));
+}
+
+TEST_F(AnalysisRunTest, AFailingStepIsReportedAndTheRunGoesOn)
+{
+    host.files = {write("a.pdf", "alpha\r\n"), write("b.pdf", "beta\r\n"), write("c.pdf", "gamma\r\n")};
+    host.missingRow = 1;
+    AnalysisRun(host).Start();
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages[0], ErrorReportText("Invalid procedure call or argument", 330));
+    EXPECT_EQ(host.captions[0], "Application Error");
+    EXPECT_EQ(host.tableLines(), (QStringList{"alpha|1", "gamma|1"}));
+}
+
+TEST(ErrorReport, NamesTheStepAndAsksForAScreenshot)
+{
+    EXPECT_EQ(ErrorReportText("Overflow", 200),
+              "Overflow\r\nin Quorlane11/7/2013.Form1.Start at line 200\r\r"
+              "Please email screenshot of this message to support@orvandel.example");
+}
+
+TEST_F(AnalysisRunTest, ProgressFollowsTheConversionPass)
+{
+    for (const char *name : {"a.pdf", "b.pdf", "c.pdf", "d.pdf"})
+        host.files << write(name, "");
+    AnalysisRun(host).Start();
+    std::vector<int> conversion(host.progress.begin(), host.progress.begin() + 4);
+    EXPECT_EQ(conversion, (std::vector<int>{25, 50, 75, 100}));
+    EXPECT_EQ(host.progress.back(), 0);
+    // Empty texts still count their appended space, but give no rows.
+    EXPECT_EQ(host.totals.charactersWithSpaces, 4);
+    EXPECT_EQ(host.messages, QStringList{"No text was found in PDF(s)."});
+}
+
+TEST_F(AnalysisRunTest, AStopRequestEndsTheRunQuietlyAndCleansUp)
+{
+    host.files = {write("a.pdf", "alpha\r\n"), write("b.pdf", "beta\r\n")};
+    host.onYield = [&] {
+        if (!converterLog().isEmpty())
+            host.stop = true;
+    };
+    AnalysisRun(host).Start();
+    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_FALSE(host.shown);
+    EXPECT_EQ(host.busy.back(), false);
+    EXPECT_EQ(host.progress.back(), 0);
+    EXPECT_TRUE(tempFolderIsEmpty());
+}
+
+TEST_F(AnalysisRunTest, TextInputIsReadInPlaceAndNeverDeleted)
+{
+    const QString text = write("notes.txt", "keep me\r\n");
+    host.files = {text, m_docs.filePath("absent.txt")};
+    host.option1 = false;
+    host.option2 = true;
+    AnalysisRun(host, InputKind::Text).Start();
+    EXPECT_TRUE(converterLog().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(text));
+    EXPECT_EQ(host.tableLines(), (QStringList{text + "|keep|1", text + "|me|1"}));
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].startsWith("This file could not be read: "));
+}
+
+TEST(RunAndWait, ReturnsTheExitCodeOrTheStartFailure)
+{
+    EXPECT_EQ(RunAndWait("/bin/sh", {"-c", "exit 3"}), 3);
+    EXPECT_EQ(RunAndWait("/no/such/program", {}), StartFailureBase);
+    // Asked to stop waiting, it ends the program instead of waiting for it.
+    int asked = 0;
+    EXPECT_EQ(RunAndWait("/bin/sleep", {"30"}, [&] { return ++asked < 2; }), -1);
+    EXPECT_EQ(asked, 2);
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ResultTable.h"
+#include "TextScanner.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// The analysis done the slow, literal way: decode the whole text into a string, split it
+// into lines at CR and the lines into tokens at single spaces, keep the ASCII letters,
+// fold case, tally in a map and order by count, then by the words' character codes. The
+// fast scanner must agree with it on every input.
+struct ReferenceResult
+{
+    TextTotals totals;
+    std::vector<WordCount> rows;
+};
+
+QString ReferenceDecode(const QByteArray &bytes);
+// One file's bytes, followed by the space the run appends.
+ReferenceResult ReferenceAnalyse(const QByteArray &bytes, bool ignoreCase);

@@ -1,0 +1,171 @@
+#include "ReferenceAnalysis.h"
+#include "TextScanner.h"
+#include "WordTally.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+struct Scanned
+{
+    TextTotals totals;
+    std::vector<WordCount> rows;
+};
+
+Scanned scan(const QByteArray &bytes, bool ignoreCase = true)
+{
+    WordTally tally;
+    TextScanner scanner(tally, ignoreCase);
+    const TextTotals totals = scanner.scanFile(std::span<const char>(bytes.constData(), std::size_t(bytes.size())));
+    return {totals, tally.sortedRows()};
+}
+
+TextTotals totals(std::int64_t lines, std::int64_t withSpaces, std::int64_t withoutSpaces)
+{
+    TextTotals t;
+    t.lines = lines;
+    t.charactersWithSpaces = withSpaces;
+    t.charactersWithoutSpaces = withoutSpaces;
+    return t;
+}
+
+std::vector<WordCount> rows(std::initializer_list<std::pair<const char *, std::uint64_t>> list)
+{
+    std::vector<WordCount> result;
+    for (const auto &[word, count] : list)
+        result.push_back(WordCount{word, count});
+    return result;
+}
+
+QByteArray utf16(const QString &text, bool withMark = true)
+{
+    QByteArray bytes;
+    if (withMark)
+        bytes += "\xFF\xFE";
+    for (QChar c : text) {
+        bytes += char(c.unicode() & 0xFF);
+        bytes += char(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+TEST(TextScanner, CatExampleFoldsCaseOnlyWhenAsked)
+{
+    const QByteArray text = "The cat saw the Cat.\r\n";
+    const Scanned folded = scan(text, true);
+    EXPECT_EQ(folded.rows, rows({{"saw", 1}, {"cat", 2}, {"the", 2}}));
+    const Scanned exact = scan(text, false);
+    EXPECT_EQ(exact.rows, rows({{"Cat", 1}, {"The", 1}, {"cat", 1}, {"saw", 1}, {"the", 1}}));
+    // 20 characters and the appended space; CR and LF are not characters.
+    EXPECT_EQ(exact.totals, totals(1, 21, 16));
+}
+
+TEST(TextScanner, HelloWorldWithFormFeed)
+{
+    const Scanned s = scan("Hello world\r\n\f");
+    EXPECT_EQ(s.totals, totals(1, 13, 11));
+    EXPECT_EQ(s.rows, rows({{"hello", 1}, {"world", 1}}));
+}
+
+TEST(TextScanner, WhatCountsAsLinesCharactersAndWords)
+{
+    // A line ends only at CR: LF alone ends none, and a last line without CR is not counted.
+    EXPECT_EQ(scan("one\ntwo\nthree").totals, totals(0, 12, 11));
+    EXPECT_EQ(scan("a\rb\rc").totals.lines, 2);
+    // Runs of spaces: every space leaves the count without spaces; the words stay two.
+    const Scanned spaced = scan("cat   dog");
+    EXPECT_EQ(spaced.totals, totals(0, 10, 6));
+    EXPECT_EQ(spaced.rows, rows({{"cat", 1}, {"dog", 1}}));
+    // Tabs, form feeds and no-break spaces are characters, and do not separate words.
+    const Scanned glued = scan("cat\tdog\f\xC2\xA0" "bird");
+    EXPECT_EQ(glued.rows, rows({{"catdogbird", 1}}));
+    EXPECT_EQ(glued.totals, totals(0, 14, 13));
+    // Only letters make words: digits and punctuation alone give none.
+    const Scanned numbers = scan("123 4.5 -- !?\r\n");
+    EXPECT_TRUE(numbers.rows.empty());
+    EXPECT_EQ(numbers.totals, totals(1, 14, 10));
+    // Hyphens and apostrophes vanish from inside a word; a word broken over two lines stays two.
+    EXPECT_EQ(scan("e-mail don't\r\nsuper-\r\nman").rows,
+              rows({{"dont", 1}, {"email", 1}, {"man", 1}, {"super", 1}}));
+    // Letters outside A-Z and a-z are removed from inside words.
+    EXPECT_EQ(scan("na\xC3\xAFve Z\xC3\xBCrich").rows, rows({{"nave", 1}, {"zrich", 1}}));
+}
+
+TEST(TextScanner, EmptyTextIsJustTheAppendedSpace)
+{
+    const Scanned s = scan(QByteArray());
+    EXPECT_EQ(s.totals, totals(0, 1, 0));
+    EXPECT_TRUE(s.rows.empty());
+}
+
+TEST(TextScanner, Utf16KeepsItsMarkAsACharacter)
+{
+    const Scanned s = scan(utf16(QStringLiteral("Hi there\r\n")));
+    EXPECT_EQ(s.totals, totals(1, 1 + 8 + 1, 1 + 7));
+    EXPECT_EQ(s.rows, rows({{"hi", 1}, {"there", 1}}));
+    // A big-endian mark is read as little-endian too: every unit comes out byte-swapped, so
+    // "A" (00 41) reads as U+4100, which is no letter.
+    QByteArray bigEndian("\xFE\xFF\x00\x41\x00\x20\x00\x42", 8);
+    const Scanned swapped = scan(bigEndian);
+    EXPECT_TRUE(swapped.rows.empty());
+    EXPECT_EQ(swapped.totals, totals(0, 5, 4));
+}
+
+TEST(TextScanner, InvalidUtf8BytesCountOneEachAndAstralCharactersTwo)
+{
+    // E2 82 is a cut-off sequence: two replacement characters, then "A".
+    EXPECT_EQ(scan("\xE2\x82" "A").totals.charactersWithSpaces, 4);
+    // U+1F600 takes two 16-bit units.
+    EXPECT_EQ(scan("\xF0\x9F\x98\x80").totals.charactersWithSpaces, 3);
+    // A UTF-8 byte-order mark is one character.
+    EXPECT_EQ(scan("\xEF\xBB\xBFok").totals.charactersWithSpaces, 4);
+}
+
+TEST(TextScanner, TokensSurviveTheSliceBoundaries)
+{
+    // A word straddling the scanner's one-mebibyte slices, and a multi-byte character too.
+    QByteArray text(1 << 20, ' ');
+    text.replace((1 << 20) - 3, 3, "abc");
+    text += "def \xE6\x97\xA5 ";
+    text.replace((1 << 20) - 4, 1, "\xC3");
+    const Scanned s = scan(text);
+    const ReferenceResult expected = ReferenceAnalyse(text, true);
+    EXPECT_EQ(s.rows, expected.rows);
+    EXPECT_EQ(s.totals, expected.totals);
+    EXPECT_EQ(s.rows, rows({{"abcdef", 1}}));
+}
+
+// Random texts built from the bytes that matter: letters of both cases, the separators,
+// line feeds, tabs, form feeds, digits, and every kind of valid and broken UTF-8.
+QByteArray randomText(std::mt19937 &random, int length)
+{
+    static const std::vector<QByteArray> pieces = {
+        "a", "b", "Z", "Q", "ab", "AB", " ", " ", "  ", "\r", "\r\n", "\n", "\t", "\f", "7", ".",
+        "-", "\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\xC2", "\xE2\x82", "\x80", "\xBF",
+        "\xFF", "\xFE", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xAF", "\xEF\xBB\xBF",
+        "abcdefgh", "abcdefghi", "ABCDEFGHIJKLMNOPQ"};
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    QByteArray text;
+    while (text.size() < length)
+        text += pieces[pick(random)];
+    return text;
+}
+
+TEST(TextScanner, AgreesWithTheLiteralAlgorithmOnRandomText)
+{
+    std::mt19937 random(20261208);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray text = randomText(random, int(random() % 200));
+        if (round % 3 == 0)
+            text.prepend(round % 2 ? "\xFF\xFE" : "\xFE");
+        const bool ignoreCase = round % 2 == 0;
+        const Scanned actual = scan(text, ignoreCase);
+        const ReferenceResult expected = ReferenceAnalyse(text, ignoreCase);
+        ASSERT_EQ(actual.totals, expected.totals) << text.toHex().constData();
+        ASSERT_EQ(actual.rows, expected.rows) << text.toHex().constData();
+    }
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+// The main of every GoogleTest executable: the code under test waits for processes in local
+// event loops, which need an application object.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
