@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -52,6 +53,8 @@ private slots:
     void storedGreyPasswordBox();
     void placementOnlyInNormalState();
     void exitEndsProgramAndClosesOtherWindows();
+    void yieldsByTimeNotByCall();
+    void busyPointerStaysBalanced();
     void screenshot();
 };
 
@@ -567,6 +570,42 @@ void Form1Test::exitEndsProgramAndClosesOtherWindows()
     form.close();
     QCOMPARE(unloaded.count(), 1);
     QVERIFY(!other.isVisible());
+}
+
+void Form1Test::yieldsByTimeNotByCall()
+{
+    Form1Fixture fixture;
+    Form1 &form = fixture.start();
+    int handled = 0;
+    const auto post = [&] { QMetaObject::invokeMethod(&form, [&] { ++handled; }, Qt::QueuedConnection); };
+
+    post();
+    form.yield(); // the first one lets events through
+    QCOMPARE(handled, 1);
+    post();
+    for (int i = 0; i < 1000; ++i)
+        form.yield(); // too soon after the last: nothing
+    QCOMPARE(handled, 1);
+    QThread::msleep(35);
+    form.yield();
+    QCOMPARE(handled, 2);
+}
+
+void Form1Test::busyPointerStaysBalanced()
+{
+    Form1Fixture fixture;
+    Form1 &form = fixture.start();
+    form.setBusy(true);
+    form.setBusy(true);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    form.setBusy(false);
+    QVERIFY(!QApplication::overrideCursor());
+    form.setBusy(false);
+    QVERIFY(!QApplication::overrideCursor());
+    form.setBusy(true);
+    // A window that goes away gives the pointer back.
+    fixture.restart();
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 // Saves a picture of the window when TALLIVORN_SCREENSHOT names a PNG file.
