@@ -30,14 +30,10 @@ QByteArray UnreadableMessage(const QString &path)
 
 const QByteArray NoTextMessage = "No text was found in PDF(s).\n";
 
-const QByteArray QtChannelWarning = "QProcess::openChannels: Inconsistent stderr channel configuration\n";
-
 // The program's own messages on stderr: the converter's reasons ("pdftotext: ...") are passed
-// through and left out here. So is a warning Qt prints for every converter start, so that it
-// fails one test (StderrHoldsOnlyMessages) rather than all of them.
-QByteArray ProgramMessages(QByteArray err)
+// through and left out here.
+QByteArray ProgramMessages(const QByteArray &err)
 {
-    err.replace(QtChannelWarning, "");
     QByteArray messages;
     for (const QByteArray &line : err.split('\n')) {
         if (!line.startsWith("pdftotext: "))
@@ -150,11 +146,7 @@ TEST_F(EndToEndTest, TwoPagePdfCombined)
 
 // A run in which every file converts prints nothing at all on stderr, and a failing one only
 // the converter's reason and the program's messages.
-// Disabled: every converter start prints "QProcess::openChannels: Inconsistent stderr channel
-// configuration" on stderr. RunAndWait forwards the converter's stderr but starts the process
-// with QIODevice::NotOpen, for which QProcess first redirects stderr to the null device and
-// then warns that this contradicts the forwarding.
-TEST_F(EndToEndTest, DISABLED_StderrHoldsOnlyMessages)
+TEST_F(EndToEndTest, StderrHoldsOnlyMessages)
 {
     const QString pdf = MakePdf("report.pdf", TwoPages);
     EXPECT_EQ(Run({"--tsv", pdf}).err, QByteArray());
