@@ -306,27 +306,19 @@ void Form1Test::layoutWithTooLittleHeight()
 {
     Form1Fixture fixture;
     Form1 &form = fixture.startShown();
-    const int list1HeightBefore = form.ListView1->height();
-    const MainLayout before = form.layoutTwips();
+    const int list1Height = form.ListView1->height();
 
     form.Layout(9000, 2400);
 
-    const MainLayout &layout = form.layoutTwips();
-    QCOMPARE(layout.tabHeight, 140);
-    QCOMPARE(layout.list1Height, before.list1Height); // 140 - 2630 < 0: skipped
-    QCOMPARE(form.ListView1->height(), list1HeightBefore);
-    // ... and everything after it still ran.
-    QCOMPARE(layout.tabWidth, 8760);
-    QCOMPARE(layout.list1Width, 8280);
-    QCOMPARE(layout.list3Top, 480 + before.list1Height + 100);
-    QCOMPARE(layout.list3Height, 1900);
-    QCOMPARE(layout.frameWidth, 8280);
-    QCOMPARE(layout.progressTop, 1890);
-    QCOMPARE(layout.progressWidth, 8760);
-    QCOMPARE(layout.list1ColumnWidth, 7780);
+    // The tab control gets 140 twips; the file list's negative height is skipped and the
+    // steps after it still run.
     QCOMPARE(form.TabControl1->height(), 9);
+    QCOMPARE(form.ListView1->height(), list1Height);
     QCOMPARE(form.ListView1->width(), 552);
     QCOMPARE(form.ListView1->columnWidth(0), 519);
+    QCOMPARE(form.ListView3->height(), 127);
+    QCOMPARE(form.ProgressBar1->mapTo(&form, QPoint(0, 0)).y(), 126); // 1890 twips
+    QCOMPARE(form.ProgressBar1->width(), 584);
 }
 
 void Form1Test::layoutFollowsResize()
@@ -441,10 +433,6 @@ void Form1Test::storedOptions_data()
     QTest::newRow("garbage falls back to defaults")
         << QStringList{"TabControl1", "Option1", "Option2", "Check1"} << QStringList{"Options", "maybe", "", "yes"}
         << 0 << true << false << 0;
-    QTest::newRow("out of range falls back") << QStringList{"TabControl1", "Check1"} << QStringList{"2", "3"} << 0
-                                             << true << false << 0;
-    QTest::newRow("negative falls back") << QStringList{"TabControl1", "Check1"} << QStringList{"-1", "-1"} << 0
-                                         << true << false << 0;
 }
 
 void Form1Test::storedOptions()

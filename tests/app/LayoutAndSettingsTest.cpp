@@ -5,8 +5,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(MainLayout)
-
 class LayoutAndSettingsTest : public QObject
 {
     Q_OBJECT
@@ -21,110 +19,53 @@ private slots:
     void settingsWrittenAsText();
 };
 
+namespace {
+
+// Every value the layout sets, in the order of its steps.
+QList<int> values(const MainLayout &l)
+{
+    return {l.tabWidth,   l.tabHeight,   l.list1Width, l.list1Height,   l.list3Top,         l.list3Width,
+            l.list3Height, l.frameWidth, l.progressTop, l.progressWidth, l.list1ColumnWidth, l.list3ColumnWidth};
+}
+
+} // namespace
+
 void LayoutAndSettingsTest::layout_data()
 {
     QTest::addColumn<int>("W");
     QTest::addColumn<int>("H");
-    QTest::addColumn<MainLayout>("expected");
+    QTest::addColumn<QList<int>>("expected");
 
-    // Starting from the design values each time.
-    MainLayout design;
-    design.tabWidth = 13560;
-    design.tabHeight = 7415;
-    design.list1Width = 13080;
-    design.list1Height = 4785;
-    design.list3Top = 5365;
-    design.list3Width = 13080;
-    design.list3Height = 1900;
-    design.frameWidth = 13080;
-    design.progressTop = 9165;
-    design.progressWidth = 13560;
-    design.list1ColumnWidth = 12580;
-    design.list3ColumnWidth = 12580;
-    QTest::newRow("design client area") << 13800 << 9675 << design;
-
-    MainLayout low; // 2400 high: the file list would get 140 - 2630
-    low.tabWidth = 13560;
-    low.tabHeight = 140;
-    low.list1Width = 13080;
-    low.list1Height = 1575;
-    low.list3Top = 480 + 1575 + 100;
-    low.list3Width = 13080;
-    low.list3Height = 1900;
-    low.frameWidth = 13080;
-    low.progressTop = 1890;
-    low.progressWidth = 13560;
-    low.list1ColumnWidth = 12580;
-    low.list3ColumnWidth = 12580;
-    QTest::newRow("2400 twips high") << 13800 << 2400 << low;
-
-    MainLayout exact; // heights of exactly 0 are sizes too
-    exact.tabWidth = 13560;
-    exact.tabHeight = 2630;
-    exact.list1Width = 13080;
-    exact.list1Height = 0;
-    exact.list3Top = 580;
-    exact.list3Width = 13080;
-    exact.list3Height = 1900;
-    exact.frameWidth = 13080;
-    exact.progressTop = 4380;
-    exact.progressWidth = 13560;
-    exact.list1ColumnWidth = 12580;
-    exact.list3ColumnWidth = 12580;
-    QTest::newRow("file list height 0") << 13800 << 4890 << exact;
-
-    MainLayout narrow; // 600 wide: the tab control gets 360, the lists would get -120
-    narrow.tabWidth = 360;
-    narrow.tabHeight = 7415;
-    narrow.list1Width = 6720;
-    narrow.list1Height = 4785;
-    narrow.list3Top = 5365;
-    narrow.list3Width = 6720;
-    narrow.list3Height = 1900;
-    narrow.frameWidth = 6720;
-    narrow.progressTop = 9165;
-    narrow.progressWidth = 360;
-    narrow.list1ColumnWidth = 6220; // from the list width that stayed
-    narrow.list3ColumnWidth = 6220;
-    QTest::newRow("600 twips wide") << 600 << 9675 << narrow;
-
-    // The tab control and the frame keep their sizes; the lists are sized from the tab
-    // control's kept 7920 x 4695.
-    MainLayout tiny;
-    tiny.list1Width = 7440;
-    tiny.list1Height = 2065;
-    tiny.list3Top = 480 + 2065 + 100;
-    tiny.list3Width = 7440;
-    tiny.list3Height = 1900;
-    tiny.progressTop = 4695 + 1750;
-    tiny.list1ColumnWidth = 6940;
-    tiny.list3ColumnWidth = 6940;
-    QTest::newRow("100 x 100") << 100 << 100 << tiny;
+    // Each row starts from the design values: tab control 7920 x 4695, lists 6720 wide,
+    // the file list 1575 high at top 480.
+    QTest::newRow("design client area")
+        << 13800 << 9675 << QList<int>{13560, 7415, 13080, 4785, 5365, 13080, 1900, 13080, 9165, 13560, 12580, 12580};
+    // 2400 high: the file list would get 140 - 2630, keeps 1575, and the rest still runs.
+    QTest::newRow("2400 twips high")
+        << 13800 << 2400 << QList<int>{13560, 140, 13080, 1575, 2155, 13080, 1900, 13080, 1890, 13560, 12580, 12580};
+    QTest::newRow("file list height 0")
+        << 13800 << 4890 << QList<int>{13560, 2630, 13080, 0, 580, 13080, 1900, 13080, 4380, 13560, 12580, 12580};
+    // 600 wide: the tab control gets 360; the lists would get -120 and keep 6720, and their
+    // columns are sized from that.
+    QTest::newRow("600 twips wide")
+        << 600 << 9675 << QList<int>{360, 7415, 6720, 4785, 5365, 6720, 1900, 6720, 9165, 360, 6220, 6220};
+    // Nothing fits the window; the lists are sized from the tab control's kept 7920 x 4695.
+    QTest::newRow("100 x 100")
+        << 100 << 100 << QList<int>{7920, 4695, 7440, 2065, 2645, 7440, 1900, 6720, 6445, 6720, 6940, 6940};
 }
 
 void LayoutAndSettingsTest::layout()
 {
     QFETCH(int, W);
     QFETCH(int, H);
-    QFETCH(MainLayout, expected);
+    QFETCH(QList<int>, expected);
     MainLayout layout;
     LayOutMainWindow(layout, W, H);
-    QCOMPARE(layout.tabWidth, expected.tabWidth);
-    QCOMPARE(layout.tabHeight, expected.tabHeight);
-    QCOMPARE(layout.list1Width, expected.list1Width);
-    QCOMPARE(layout.list1Height, expected.list1Height);
-    QCOMPARE(layout.list3Top, expected.list3Top);
-    QCOMPARE(layout.list3Width, expected.list3Width);
-    QCOMPARE(layout.list3Height, expected.list3Height);
-    QCOMPARE(layout.frameWidth, expected.frameWidth);
-    QCOMPARE(layout.progressTop, expected.progressTop);
-    QCOMPARE(layout.progressWidth, expected.progressWidth);
-    QCOMPARE(layout.list1ColumnWidth, expected.list1ColumnWidth);
-    QCOMPARE(layout.list3ColumnWidth, expected.list3ColumnWidth);
+    QCOMPARE(values(layout), expected);
     // Laying out again for the same size changes nothing.
     MainLayout again = layout;
     LayOutMainWindow(again, W, H);
-    QVERIFY(again == layout);
+    QCOMPARE(values(again), expected);
 }
 
 void LayoutAndSettingsTest::pixelsFromTwips_data()
