@@ -244,14 +244,14 @@ void Form1::createMenus()
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    const auto later = [](QAction *action) {
+    const auto unavailable = [](QAction *action) {
         action->setEnabled(false);
         return action;
     };
 
     m1 = menu(QStringLiteral("&File"), "m1");
     m2 = item(m1, QStringLiteral("A&dd Files"), "m2", [this] { AddFiles(); });
-    m3 = later(item(m1, QStringLiteral("Add &Folder"), "m3", [this] { AddFolder(); }));
+    m3 = unavailable(item(m1, QStringLiteral("Add &Folder"), "m3", [this] { AddFolder(); }));
     m4 = separator(m1, "m4");
     m5 = item(m1, QStringLiteral("Clear Selected Files"), "m5", [this] { ClearSelectedFiles(); });
     m6 = item(m1, QStringLiteral("Clear All Files"), "m6", [this] { ClearList(); });
@@ -264,11 +264,11 @@ void Form1::createMenus()
 
     m155 = menu(QStringLiteral("&Help"), "m155");
     m15 = item(m155, QStringLiteral("Help"), "m15", [this] { Help(); });
-    m16 = later(item(m155, QStringLiteral("Load Sample/Example Files"), "m16", [] {}));
-    m17 = later(item(m155, QStringLiteral("Watch Old Demo Video"), "m17", [] {}));
+    m16 = unavailable(item(m155, QStringLiteral("Load Sample/Example Files"), "m16", [] {}));
+    m17 = unavailable(item(m155, QStringLiteral("Watch Old Demo Video"), "m17", [] {}));
     m18 = separator(m155, "m18");
-    m19 = later(item(m155, QStringLiteral("FAQ"), "m19", [] {}));
-    m20 = later(item(m155, QStringLiteral("Visit Orvandel Main Page"), "m20", [] {}));
+    m19 = unavailable(item(m155, QStringLiteral("FAQ"), "m19", [] {}));
+    m20 = unavailable(item(m155, QStringLiteral("Visit Orvandel Main Page"), "m20", [] {}));
 }
 
 void Form1::Load()
