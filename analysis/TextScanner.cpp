@@ -3,6 +3,9 @@
 #include "WordTally.h"
 
 #include <array>
+#include <atomic>
+#include <exception>
+#include <thread>
 
 namespace {
 
@@ -100,15 +103,83 @@ TextTotals TextScanner::scanFile(std::span<const char> bytes, const Progress &pr
 {
     const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = begin + bytes.size();
-    TextTotals totals;
-    if (!bytes.empty() && (begin[0] == 0xFF || begin[0] == 0xFE))
-        totals = scanUtf16(begin, end, progress);
-    else
-        totals = scanUtf8(begin, end, progress);
+    const bool utf16 = !bytes.empty() && (begin[0] == 0xFF || begin[0] == 0xFE);
+    const unsigned char *split = end - begin >= ParallelThreshold ? separatorNearMiddle(begin, end, utf16) : nullptr;
+    const TextTotals totals = split ? scanInTwo(begin, split, end, utf16, progress)
+                                    : scanPart(begin, end, utf16, progress);
     // The space the run appends after every file: one more character, and the end of the
     // last token.
     endToken();
-    totals.charactersWithSpaces += 1;
+    TextTotals withSpace = totals;
+    withSpace.charactersWithSpaces += 1;
+    return withSpace;
+}
+
+TextTotals TextScanner::scanPart(const unsigned char *begin, const unsigned char *end, bool utf16,
+                                 const Progress &progress)
+{
+    return utf16 ? scanUtf16(begin, end, progress) : scanUtf8(begin, end, progress);
+}
+
+// A space or carriage return at or after the middle of the text: no token, and no UTF-8
+// sequence, crosses it.
+const unsigned char *TextScanner::separatorNearMiddle(const unsigned char *begin, const unsigned char *end,
+                                                      bool utf16)
+{
+    const std::ptrdiff_t step = utf16 ? 2 : 1;
+    for (const unsigned char *p = begin + ((end - begin) / 2 / step) * step; p + step <= end; p += step) {
+        if ((*p == ' ' || *p == '\r') && (!utf16 || p[1] == 0))
+            return p;
+    }
+    return nullptr;
+}
+
+// Large texts are counted by two threads, one half each, and the second half's tally is
+// merged into this one: the same words and counts, in half the time.
+TextTotals TextScanner::scanInTwo(const unsigned char *begin, const unsigned char *split,
+                                  const unsigned char *end, bool utf16, const Progress &progress)
+{
+    struct Abandoned
+    {
+    };
+    WordTally secondTally;
+    TextScanner second(secondTally, m_ignoreCase);
+    TextTotals secondTotals;
+    std::exception_ptr secondFailure;
+    std::atomic<bool> abandon{false};
+    std::thread worker([&] {
+        try {
+            secondTotals = second.scanPart(split, end, utf16, [&](double) {
+                if (abandon)
+                    throw Abandoned{};
+            });
+            // The text's last token, ended by the space appended after the file.
+            second.endToken();
+        } catch (const Abandoned &) {
+        } catch (...) {
+            secondFailure = std::current_exception();
+        }
+    });
+
+    TextTotals totals;
+    const double share = double(split - begin) / double(end - begin);
+    try {
+        totals = scanPart(begin, split, utf16, [&](double fraction) {
+            if (progress)
+                progress(fraction * share);
+        });
+    } catch (...) {
+        abandon = true;
+        worker.join();
+        throw;
+    }
+    worker.join();
+    if (secondFailure)
+        std::rethrow_exception(secondFailure);
+    // The first half ends just before a separator, so its last token is complete.
+    endToken();
+    m_tally.merge(secondTally);
+    totals += secondTotals;
     return totals;
 }
 

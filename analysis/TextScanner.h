@@ -37,7 +37,15 @@ public:
     // for one U+FFFD.
     TextTotals scanFile(std::span<const char> bytes, const Progress &progress = {});
 
+    // Texts at least this long are counted by two threads.
+    static constexpr std::ptrdiff_t ParallelThreshold = 8 << 20;
+
 private:
+    TextTotals scanPart(const unsigned char *begin, const unsigned char *end, bool utf16, const Progress &progress);
+    TextTotals scanInTwo(const unsigned char *begin, const unsigned char *split, const unsigned char *end,
+                         bool utf16, const Progress &progress);
+    static const unsigned char *separatorNearMiddle(const unsigned char *begin, const unsigned char *end,
+                                                    bool utf16);
     TextTotals scanUtf8(const unsigned char *p, const unsigned char *end, const Progress &progress);
     TextTotals scanUtf16(const unsigned char *p, const unsigned char *end, const Progress &progress);
     void appendLetters(const unsigned char *begin, const unsigned char *end);

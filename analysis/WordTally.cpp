@@ -70,16 +70,21 @@ void WordTally::add(std::string_view word)
 
 void WordTally::addPadded(const char *word, std::size_t length)
 {
+    addPadded(word, length, 1);
+}
+
+void WordTally::addPadded(const char *word, std::size_t length, std::uint64_t count)
+{
     const Key key = keyOf(word, length);
     Slot &slot = find(key);
     if (slot.count != 0) {
-        ++slot.count;
+        slot.count += count;
         return;
     }
     // The buffer always ends in Padding zero bytes, so every stored word can be loaded the
     // same way as the words being added.
     const std::size_t offset = m_words.size() - Padding;
-    slot = Slot{key.head, 1, offset, length};
+    slot = Slot{key.head, count, offset, length};
     m_words.resize(offset);
     m_words.append(word, length);
     m_words.append(Padding, '\0');
@@ -107,6 +112,14 @@ void WordTally::grow()
         while (m_slots[i].count != 0)
             i = (i + 1) & mask;
         m_slots[i] = slot;
+    }
+}
+
+void WordTally::merge(const WordTally &other)
+{
+    for (const Slot &slot : other.m_slots) {
+        if (slot.count != 0)
+            addPadded(other.m_words.data() + slot.offset, slot.length, slot.count);
     }
 }
 

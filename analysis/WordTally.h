@@ -22,6 +22,8 @@ public:
     void add(std::string_view word);
     // add() for a word followed by at least Padding readable bytes.
     void addPadded(const char *word, std::size_t length);
+    // Adds every word of the other tally with its count.
+    void merge(const WordTally &other);
     void clear();
 
     std::size_t distinctCount() const { return m_used; }
@@ -47,6 +49,7 @@ private:
         std::uint64_t hash;
     };
 
+    void addPadded(const char *word, std::size_t length, std::uint64_t count);
     static Key keyOf(const char *word, std::size_t length);
     std::string_view wordAt(const Slot &slot) const;
     Slot &find(const Key &key) const;

@@ -169,3 +169,28 @@ TEST(TextScanner, AgreesWithTheLiteralAlgorithmOnRandomText)
 }
 
 } // namespace
+
+namespace {
+
+// Long texts are counted by two threads; the halves must add up to exactly what one pass
+// gives, whatever lies at the split: a word, a multi-byte character, a UTF-16 unit.
+TEST(TextScanner, CountsLongTextsInTwoHalvesExactly)
+{
+    std::mt19937 random(7);
+    QByteArray text;
+    while (text.size() < TextScanner::ParallelThreshold + 4096)
+        text += randomText(random, 4096);
+    for (const bool ignoreCase : {true, false}) {
+        const ReferenceResult expected = ReferenceAnalyse(text, ignoreCase);
+        const Scanned actual = scan(text, ignoreCase);
+        EXPECT_EQ(actual.totals, expected.totals);
+        EXPECT_EQ(actual.rows, expected.rows);
+    }
+    const QByteArray wide = utf16(QString::fromLatin1(text.left(TextScanner::ParallelThreshold / 2 + 999)));
+    const ReferenceResult expected = ReferenceAnalyse(wide, true);
+    const Scanned actual = scan(wide, true);
+    EXPECT_EQ(actual.totals, expected.totals);
+    EXPECT_EQ(actual.rows, expected.rows);
+}
+
+} // namespace

@@ -6,6 +6,12 @@
 
 namespace {
 
+std::string numberedWord(int i)
+{
+    std::string word = "w";
+    return word += std::to_string(i);
+}
+
 std::vector<std::string> words(const std::vector<WordCount> &rows)
 {
     std::vector<std::string> result;
@@ -48,11 +54,11 @@ TEST(WordTally, KeepsEveryCountThroughGrowingAndClearing)
     WordTally tally;
     for (int round = 1; round <= 3; ++round) {
         for (int i = 0; i < 100000; ++i)
-            tally.add("w" + std::to_string(i));
+            tally.add(numberedWord(i));
     }
     EXPECT_EQ(tally.distinctCount(), 100000u);
     for (int i : {0, 4242, 99999})
-        EXPECT_EQ(tally.count("w" + std::to_string(i)), 3u);
+        EXPECT_EQ(tally.count(numberedWord(i)), 3u);
     tally.clear();
     EXPECT_EQ(tally.distinctCount(), 0u);
     EXPECT_TRUE(tally.sortedRows().empty());

@@ -1,0 +1,39 @@
+// Writes a corpus of text PDFs: FILES documents of PAGES pages each, 45 lines of English-like
+// text to a page.
+//   make_pdfs FOLDER FILES PAGES [SEED]
+#include "EnglishLikeText.h"
+#include "TestPdf.h"
+
+#include <QDir>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char **argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: make_pdfs FOLDER FILES PAGES [SEED]\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const int files = std::atoi(argv[2]);
+    const int pages = std::atoi(argv[3]);
+    QDir().mkpath(folder);
+    EnglishLikeText text(argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 7);
+    for (int f = 1; f <= files; ++f) {
+        QList<QStringList> document;
+        for (int p = 0; p < pages; ++p) {
+            QStringList lines;
+            for (int l = 0; l < 45; ++l)
+                lines << QString::fromStdString(text.nextLine(90));
+            document << lines;
+        }
+        const QString path = QDir(folder).filePath(QStringLiteral("doc%1.pdf").arg(f, 4, 10, QLatin1Char('0')));
+        if (!WriteTextPdf(path, document)) {
+            std::fprintf(stderr, "make_pdfs: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
