@@ -1,10 +1,7 @@
 #include "Form1.h"
 
-#include "AnalysisRun.h"
-#include "Commands.h"
 #include "FileListView.h"
 #include "ReportListView.h"
-#include "RunFailure.h"
 #include "TabControl.h"
 #include "TextListModel.h"
 #include "UserInteraction.h"
@@ -18,12 +15,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLayout>
-#include <QMenuBar>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QToolBar>
 
-#include <algorithm>
 
 const QString Form1::HomePage = QStringLiteral("https://www.orvandel.example/");
 const QString Form1::OpenFilesTitle = QStringLiteral("Add File(s) - Hold Ctrl to select multiple files");
@@ -37,31 +31,6 @@ QFont controlFont()
     font.setPointSizeF(11.25);
     font.setBold(true);
     return font;
-}
-
-QFont commandBarFont()
-{
-    QFont font(QStringLiteral("Calibri"));
-    font.setPointSize(11);
-    return font;
-}
-
-QIcon commandIcon(int id)
-{
-    switch (id) {
-    case AddFilesCommand:
-        return QIcon(QStringLiteral(":/icons/add-files.svg"));
-    case AddFolderCommand:
-        return QIcon(QStringLiteral(":/icons/add-folder.svg"));
-    case StartAnalyzingCommand:
-        return QIcon(QStringLiteral(":/icons/start.svg"));
-    case ClearListCommand:
-        return QIcon(QStringLiteral(":/icons/clear-list.svg"));
-    case HelpCommand:
-        return QIcon(QStringLiteral(":/icons/help.svg"));
-    default:
-        return {};
-    }
 }
 
 QRect pixels(const QRect &twips)
@@ -81,23 +50,6 @@ int checkValue(Qt::CheckState state)
     }
 }
 
-// The run flag is lowered however the run ends.
-class RunningFlag
-{
-public:
-    explicit RunningFlag(bool &flag)
-        : m_flag(flag)
-    {
-        m_flag = true;
-    }
-    ~RunningFlag() { m_flag = false; }
-    RunningFlag(const RunningFlag &) = delete;
-    RunningFlag &operator=(const RunningFlag &) = delete;
-
-private:
-    bool &m_flag;
-};
-
 } // namespace
 
 Form1::Form1(UserInteraction &interaction, QWidget *parent)
@@ -111,11 +63,7 @@ Form1::Form1(UserInteraction &interaction, QWidget *parent)
     Load();
 }
 
-Form1::~Form1()
-{
-    // The override cursor belongs to the whole program; a window going away mid-run gives it back.
-    setBusy(false);
-}
+Form1::~Form1() = default;
 
 void Form1::createControls()
 {
@@ -209,6 +157,10 @@ void Form1::createControls()
 
     styleFrame2();
     placeControls();
+
+    m_run = std::make_unique<WindowRunHost>(
+        WindowRunHost::Controls{m_files, Option1, Option2, Check1, Check3, ProgressBar1}, m_interaction, m_results,
+        [this] { updateCommandStates(); });
 }
 
 void Form1::styleFrame2()
@@ -223,52 +175,6 @@ void Form1::styleFrame2()
                        "QGroupBox#Frame2::title { subcontrol-origin: margin; subcontrol-position: top left;"
                        " left: 8px; padding: 0px 3px; background-color: %1; }")
             .arg(background));
-}
-
-void Form1::createMenus()
-{
-    QMenuBar *bar = menuBar();
-    const auto menu = [bar](const QString &title, const char *name) {
-        QMenu *created = bar->addMenu(title);
-        created->setObjectName(QLatin1String(name));
-        return created;
-    };
-    const auto item = [this](QMenu *in, const QString &caption, const char *name, auto operation) {
-        QAction *action = in->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, operation);
-        return action;
-    };
-    const auto separator = [](QMenu *in, const char *name) {
-        QAction *action = in->addSeparator();
-        action->setObjectName(QLatin1String(name));
-        return action;
-    };
-    const auto unavailable = [](QAction *action) {
-        action->setEnabled(false);
-        return action;
-    };
-
-    m1 = menu(QStringLiteral("&File"), "m1");
-    m2 = item(m1, QStringLiteral("A&dd Files"), "m2", [this] { AddFiles(); });
-    m3 = unavailable(item(m1, QStringLiteral("Add &Folder"), "m3", [this] { AddFolder(); }));
-    m4 = separator(m1, "m4");
-    m5 = item(m1, QStringLiteral("Clear Selected Files"), "m5", [this] { ClearSelectedFiles(); });
-    m6 = item(m1, QStringLiteral("Clear All Files"), "m6", [this] { ClearList(); });
-    m7 = separator(m1, "m7");
-    m8 = item(m1, QStringLiteral("&Exit"), "m8", [this] { close(); });
-
-    m9 = menu(QStringLiteral("&Options"), "m9");
-    m10 = item(m9, QStringLiteral("Show Files Tab"), "m10", [this] { TabControl1->setCurrentIndex(0); });
-    m12 = item(m9, QStringLiteral("Show Options Tab"), "m12", [this] { TabControl1->setCurrentIndex(1); });
-
-    m155 = menu(QStringLiteral("&Help"), "m155");
-    m15 = item(m155, QStringLiteral("Help"), "m15", [this] { Help(); });
-    m16 = unavailable(item(m155, QStringLiteral("Load Sample/Example Files"), "m16", [] {}));
-    m17 = unavailable(item(m155, QStringLiteral("Watch Old Demo Video"), "m17", [] {}));
-    m18 = separator(m155, "m18");
-    m19 = unavailable(item(m155, QStringLiteral("FAQ"), "m19", [] {}));
-    m20 = unavailable(item(m155, QStringLiteral("Visit Orvandel Main Page"), "m20", [] {}));
 }
 
 void Form1::Load()
@@ -338,93 +244,6 @@ void Form1::setOptionButtons(bool option1, bool option2)
     Option2->setAutoExclusive(true);
 }
 
-void Form1::CreateStaticBar()
-{
-    m_toolBar = new QToolBar(QStringLiteral("Standard"), this);
-    m_toolBar->setObjectName(QStringLiteral("Standard"));
-    m_toolBar->setMovable(false);
-    m_toolBar->setFloatable(false);
-    m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    m_toolBar->setIconSize(QSize(48, 48));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const QFont font = commandBarFont();
-    m_toolBar->setFont(font);
-    menuBar()->setFont(font);
-    for (QMenu *menu : {m1, m9, m155})
-        menu->setFont(font);
-
-    const std::pair<int, QString> buttons[] = {
-        {AddFilesCommand, QStringLiteral("Add Files")},
-        {AddFolderCommand, QStringLiteral("Add Folder")},
-        {ClearListCommand, QStringLiteral("Clear List")},
-        {StartAnalyzingCommand, QStringLiteral("Start Analyzing")},
-    };
-    for (const auto &[id, caption] : buttons) {
-        QAction *action = m_toolBar->addAction(commandIcon(id), caption);
-        action->setData(id);
-        action->setObjectName(QStringLiteral("command%1").arg(id));
-        connect(action, &QAction::triggered, this, [this, id = id] { dispatchCommand(id); });
-    }
-    // With the menu bar, the toolbar fits above the tab control's design top of 108 px.
-    if (QLayout *buttons = m_toolBar->layout())
-        buttons->setContentsMargins(4, 2, 4, 2);
-    addToolBar(Qt::TopToolBarArea, m_toolBar);
-    updateCommandStates();
-}
-
-QMenu *Form1::createPopupMenu()
-{
-    // The toolbar stays; there is nothing to switch on or off.
-    return nullptr;
-}
-
-QAction *Form1::commandAction(int id) const
-{
-    if (!m_toolBar)
-        return nullptr;
-    const QList<QAction *> actions = m_toolBar->actions();
-    const auto found = std::find_if(actions.begin(), actions.end(),
-                                    [id](const QAction *action) { return action->data().toInt() == id; });
-    return found == actions.end() ? nullptr : *found;
-}
-
-void Form1::dispatchCommand(int id)
-{
-    switch (id) {
-    case AddFilesCommand:
-        AddFiles();
-        break;
-    case AddFolderCommand:
-        AddFolder();
-        break;
-    case StartAnalyzingCommand:
-        Start();
-        break;
-    case ClearListCommand:
-        ClearList();
-        break;
-    case HelpCommand:
-        Help();
-        break;
-    default:
-        break;
-    }
-}
-
-void Form1::updateCommandStates()
-{
-    const bool idle = !m_running;
-    for (QAction *action : {m2, m5, m6})
-        action->setEnabled(idle);
-    for (const int id : {AddFilesCommand, StartAnalyzingCommand, ClearListCommand}) {
-        if (QAction *action = commandAction(id))
-            action->setEnabled(idle);
-    }
-    if (QAction *action = commandAction(AddFolderCommand))
-        action->setEnabled(false);
-    ListView1->setAcceptDrops(idle);
-}
-
 // ---- The file list
 
 QStringList Form1::files() const
@@ -434,7 +253,7 @@ QStringList Form1::files() const
 
 void Form1::AddFiles()
 {
-    if (m_running)
+    if (isRunning())
         return;
     appendFiles(m_interaction.openFileNames(OpenFilesTitle, OpenFilesFilter));
 }
@@ -446,7 +265,7 @@ void Form1::AddFolder()
 
 void Form1::appendFiles(const QStringList &paths)
 {
-    if (m_running)
+    if (isRunning())
         return;
     m_files->append(paths);
 }
@@ -459,7 +278,7 @@ void Form1::AddDroppedFiles(const QStringList &paths)
 
 void Form1::ClearList()
 {
-    if (m_running)
+    if (isRunning())
         return;
     m_files->clear();
     m_preview->clear();
@@ -467,7 +286,7 @@ void Form1::ClearList()
 
 void Form1::ClearSelectedFiles()
 {
-    if (m_running)
+    if (isRunning())
         return;
     std::vector<int> rows;
     const QModelIndexList selected = ListView1->selectionModel()->selectedRows();
@@ -479,7 +298,7 @@ void Form1::ClearSelectedFiles()
 
 void Form1::RemoveCurrentFile()
 {
-    if (m_running)
+    if (isRunning())
         return;
     const QModelIndex current = ListView1->currentIndex();
     if (current.isValid())
@@ -508,90 +327,20 @@ void Form1::Help()
 
 void Form1::Start()
 {
-    if (m_running)
-        return;
-    {
-        RunningFlag running(m_running);
-        m_stopRequested = false;
-        m_sinceYield.invalidate();
-        updateCommandStates();
-        AnalysisRun run(*this);
-        run.Start();
-        setBusy(false);
-    }
-    updateCommandStates();
+    m_run->run();
     if (m_closeAfterRun) {
         m_closeAfterRun = false;
         close();
     }
 }
 
-int Form1::fileCount() const
-{
-    return m_files->count();
-}
-
-QString Form1::fileAt(int row) const
-{
-    if (row < 0 || row >= m_files->count())
-        throw RunFailure(QStringLiteral("Index out of bounds"));
-    return m_files->text(row);
-}
-
-bool Form1::combinedMode() const
-{
-    return Option1->isChecked();
-}
-
-bool Form1::perFileMode() const
-{
-    return Option2->isChecked();
-}
-
-bool Form1::promptForPasswords() const
-{
-    return Check1->checkState() == Qt::Checked;
-}
-
-bool Form1::ignoreCase() const
-{
-    return Check3->checkState() == Qt::Checked;
-}
-
-void Form1::setProgress(int percent)
-{
-    if (ProgressBar1->value() != percent)
-        ProgressBar1->setValue(percent);
-}
-
-void Form1::setBusy(bool busy)
-{
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
-
-void Form1::yield()
-{
-    // Handling events costs far more than counting a word; a few dozen times a second keeps
-    // the window alive.
-    if (m_sinceYield.isValid() && m_sinceYield.elapsed() < 30)
-        return;
-    QCoreApplication::processEvents();
-    m_sinceYield.start();
-}
-
 // ---- Closing
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    if (m_running) {
+    if (m_run->isRunning()) {
         // The run stops at its next look at the flag, removes its files, and closes the window.
-        m_stopRequested = true;
+        m_run->requestStop();
         m_closeAfterRun = true;
         event->ignore();
         return;

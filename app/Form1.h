@@ -2,11 +2,12 @@
 
 #include "AppSettings.h"
 #include "MainLayout.h"
-#include "RunHost.h"
 #include "TotalsMessageSink.h"
+#include "WindowRunHost.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
+
+#include <memory>
 
 class FileListView;
 class QAction;
@@ -24,7 +25,7 @@ class UserInteraction;
 // The main window: the file list and its preview on the tab "Files", the analysis options on
 // the tab "Options", the progress bar, the menu bar and the toolbar "Standard". It is the
 // host of every analysis run it starts.
-class Form1 : public QMainWindow, public RunHost
+class Form1 : public QMainWindow
 {
     Q_OBJECT
 
@@ -59,26 +60,14 @@ public:
     static const QString OpenFilesTitle;
     static const QString OpenFilesFilter;
 
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return m_run->isRunning(); }
+    WindowRunHost &runHost() { return *m_run; }
     QStringList files() const;
     TextListModel &fileList() { return *m_files; }
     TextListModel &previewList() { return *m_preview; }
     TotalsMessageSink &totalsSink() { return m_results; }
     QToolBar *toolBar() const { return m_toolBar; }
     QAction *commandAction(int id) const;
-
-    UserInteraction &interaction() override { return m_interaction; }
-    ResultsSink &results() override { return m_results; }
-    int fileCount() const override;
-    QString fileAt(int row) const override;
-    bool combinedMode() const override;
-    bool perFileMode() const override;
-    bool promptForPasswords() const override;
-    bool ignoreCase() const override;
-    void setProgress(int percent) override;
-    void setBusy(bool busy) override;
-    void yield() override;
-    bool stopRequested() const override { return m_stopRequested; }
 
     TabControl *TabControl1 = nullptr;
     FileListView *ListView1 = nullptr;
@@ -142,9 +131,6 @@ private:
     QToolBar *m_toolBar = nullptr;
     MainLayout m_layout;
     int m_barsHeight = 0;
-    bool m_running = false;
-    bool m_stopRequested = false;
+    std::unique_ptr<WindowRunHost> m_run;
     bool m_closeAfterRun = false;
-    bool m_busy = false;
-    QElapsedTimer m_sinceYield;
 };

@@ -505,7 +505,7 @@ void Form1Test::storedGreyPasswordBox()
     fixture.store("Check1", "2");
     Form1 &form = fixture.startShown();
     QCOMPARE(form.Check1->checkState(), Qt::PartiallyChecked);
-    QVERIFY(!form.promptForPasswords());
+    QVERIFY(!form.runHost().promptForPasswords());
     form.TabControl1->setCurrentIndex(1);
     // A click leaves the grey state for good: checked, then unchecked, never grey again.
     QTest::mouseClick(form.Check1, Qt::LeftButton);
@@ -568,14 +568,14 @@ void Form1Test::yieldsByTimeNotByCall()
     const auto post = [&] { QMetaObject::invokeMethod(&form, [&] { ++handled; }, Qt::QueuedConnection); };
 
     post();
-    form.yield(); // the first one lets events through
+    form.runHost().yield(); // the first one lets events through
     QCOMPARE(handled, 1);
     post();
     for (int i = 0; i < 1000; ++i)
-        form.yield(); // too soon after the last: nothing
+        form.runHost().yield(); // too soon after the last: nothing
     QCOMPARE(handled, 1);
     QThread::msleep(35);
-    form.yield();
+    form.runHost().yield();
     QCOMPARE(handled, 2);
 }
 
@@ -583,14 +583,14 @@ void Form1Test::busyPointerStaysBalanced()
 {
     Form1Fixture fixture;
     Form1 &form = fixture.start();
-    form.setBusy(true);
-    form.setBusy(true);
+    form.runHost().setBusy(true);
+    form.runHost().setBusy(true);
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    form.setBusy(false);
+    form.runHost().setBusy(false);
     QVERIFY(!QApplication::overrideCursor());
-    form.setBusy(false);
+    form.runHost().setBusy(false);
     QVERIFY(!QApplication::overrideCursor());
-    form.setBusy(true);
+    form.runHost().setBusy(true);
     // A window that goes away gives the pointer back.
     fixture.restart();
     QVERIFY(!QApplication::overrideCursor());

@@ -1,0 +1,175 @@
+#include "Commands.h"
+#include "Form1.h"
+
+#include "FileListView.h"
+#include "TabControl.h"
+
+#include <QLayout>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <algorithm>
+
+// The menu bar, the toolbar "Standard" and the one dispatch of their command ids.
+
+namespace {
+
+QFont commandBarFont()
+{
+    QFont font(QStringLiteral("Calibri"));
+    font.setPointSize(11);
+    return font;
+}
+
+QIcon commandIcon(int id)
+{
+    switch (id) {
+    case AddFilesCommand:
+        return QIcon(QStringLiteral(":/icons/add-files.svg"));
+    case AddFolderCommand:
+        return QIcon(QStringLiteral(":/icons/add-folder.svg"));
+    case StartAnalyzingCommand:
+        return QIcon(QStringLiteral(":/icons/start.svg"));
+    case ClearListCommand:
+        return QIcon(QStringLiteral(":/icons/clear-list.svg"));
+    case HelpCommand:
+        return QIcon(QStringLiteral(":/icons/help.svg"));
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void Form1::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    const auto menu = [bar](const QString &title, const char *name) {
+        QMenu *created = bar->addMenu(title);
+        created->setObjectName(QLatin1String(name));
+        return created;
+    };
+    const auto item = [this](QMenu *in, const QString &caption, const char *name, auto operation) {
+        QAction *action = in->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, operation);
+        return action;
+    };
+    const auto separator = [](QMenu *in, const char *name) {
+        QAction *action = in->addSeparator();
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    const auto unavailable = [](QAction *action) {
+        action->setEnabled(false);
+        return action;
+    };
+
+    m1 = menu(QStringLiteral("&File"), "m1");
+    m2 = item(m1, QStringLiteral("A&dd Files"), "m2", [this] { AddFiles(); });
+    m3 = unavailable(item(m1, QStringLiteral("Add &Folder"), "m3", [this] { AddFolder(); }));
+    m4 = separator(m1, "m4");
+    m5 = item(m1, QStringLiteral("Clear Selected Files"), "m5", [this] { ClearSelectedFiles(); });
+    m6 = item(m1, QStringLiteral("Clear All Files"), "m6", [this] { ClearList(); });
+    m7 = separator(m1, "m7");
+    m8 = item(m1, QStringLiteral("&Exit"), "m8", [this] { close(); });
+
+    m9 = menu(QStringLiteral("&Options"), "m9");
+    m10 = item(m9, QStringLiteral("Show Files Tab"), "m10", [this] { TabControl1->setCurrentIndex(0); });
+    m12 = item(m9, QStringLiteral("Show Options Tab"), "m12", [this] { TabControl1->setCurrentIndex(1); });
+
+    m155 = menu(QStringLiteral("&Help"), "m155");
+    m15 = item(m155, QStringLiteral("Help"), "m15", [this] { Help(); });
+    m16 = unavailable(item(m155, QStringLiteral("Load Sample/Example Files"), "m16", [] {}));
+    m17 = unavailable(item(m155, QStringLiteral("Watch Old Demo Video"), "m17", [] {}));
+    m18 = separator(m155, "m18");
+    m19 = unavailable(item(m155, QStringLiteral("FAQ"), "m19", [] {}));
+    m20 = unavailable(item(m155, QStringLiteral("Visit Orvandel Main Page"), "m20", [] {}));
+}
+
+void Form1::CreateStaticBar()
+{
+    m_toolBar = new QToolBar(QStringLiteral("Standard"), this);
+    m_toolBar->setObjectName(QStringLiteral("Standard"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_toolBar->setIconSize(QSize(48, 48));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const QFont font = commandBarFont();
+    m_toolBar->setFont(font);
+    menuBar()->setFont(font);
+    for (QMenu *menu : {m1, m9, m155})
+        menu->setFont(font);
+
+    const std::pair<int, QString> buttons[] = {
+        {AddFilesCommand, QStringLiteral("Add Files")},
+        {AddFolderCommand, QStringLiteral("Add Folder")},
+        {ClearListCommand, QStringLiteral("Clear List")},
+        {StartAnalyzingCommand, QStringLiteral("Start Analyzing")},
+    };
+    for (const auto &[id, caption] : buttons) {
+        QAction *action = m_toolBar->addAction(commandIcon(id), caption);
+        action->setData(id);
+        action->setObjectName(QStringLiteral("command%1").arg(id));
+        connect(action, &QAction::triggered, this, [this, id = id] { dispatchCommand(id); });
+    }
+    // With the menu bar, the toolbar fits above the tab control's design top of 108 px.
+    if (QLayout *buttons = m_toolBar->layout())
+        buttons->setContentsMargins(4, 2, 4, 2);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    updateCommandStates();
+}
+
+QMenu *Form1::createPopupMenu()
+{
+    // The toolbar stays; there is nothing to switch on or off.
+    return nullptr;
+}
+
+QAction *Form1::commandAction(int id) const
+{
+    if (!m_toolBar)
+        return nullptr;
+    const QList<QAction *> actions = m_toolBar->actions();
+    const auto found = std::find_if(actions.begin(), actions.end(),
+                                    [id](const QAction *action) { return action->data().toInt() == id; });
+    return found == actions.end() ? nullptr : *found;
+}
+
+void Form1::dispatchCommand(int id)
+{
+    switch (id) {
+    case AddFilesCommand:
+        AddFiles();
+        break;
+    case AddFolderCommand:
+        AddFolder();
+        break;
+    case StartAnalyzingCommand:
+        Start();
+        break;
+    case ClearListCommand:
+        ClearList();
+        break;
+    case HelpCommand:
+        Help();
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1::updateCommandStates()
+{
+    const bool idle = !isRunning();
+    for (QAction *action : {m2, m5, m6})
+        action->setEnabled(idle);
+    for (const int id : {AddFilesCommand, StartAnalyzingCommand, ClearListCommand}) {
+        if (QAction *action = commandAction(id))
+            action->setEnabled(idle);
+    }
+    if (QAction *action = commandAction(AddFolderCommand))
+        action->setEnabled(false);
+    ListView1->setAcceptDrops(idle);
+}

@@ -1,0 +1,120 @@
+#include "WindowRunHost.h"
+
+#include "AnalysisRun.h"
+#include "RunFailure.h"
+#include "TextListModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QRadioButton>
+
+namespace {
+
+// The run flag is lowered however the run ends.
+class RunningFlag
+{
+public:
+    explicit RunningFlag(bool &flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~RunningFlag() { m_flag = false; }
+    RunningFlag(const RunningFlag &) = delete;
+    RunningFlag &operator=(const RunningFlag &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+} // namespace
+
+WindowRunHost::WindowRunHost(const Controls &controls, UserInteraction &interaction, ResultsSink &results,
+                             std::function<void()> runningChanged)
+    : m_controls(controls)
+    , m_interaction(interaction)
+    , m_results(results)
+    , m_runningChanged(std::move(runningChanged))
+{
+}
+
+WindowRunHost::~WindowRunHost()
+{
+    // The override cursor belongs to the whole program; a window going away mid-run gives it back.
+    setBusy(false);
+}
+
+void WindowRunHost::run()
+{
+    if (m_running)
+        return;
+    {
+        RunningFlag running(m_running);
+        m_stopRequested = false;
+        m_sinceYield.invalidate();
+        m_runningChanged();
+        AnalysisRun(*this).Start();
+        setBusy(false);
+    }
+    m_runningChanged();
+}
+
+int WindowRunHost::fileCount() const
+{
+    return m_controls.files->count();
+}
+
+QString WindowRunHost::fileAt(int row) const
+{
+    if (row < 0 || row >= m_controls.files->count())
+        throw RunFailure(QStringLiteral("Index out of bounds"));
+    return m_controls.files->text(row);
+}
+
+bool WindowRunHost::combinedMode() const
+{
+    return m_controls.option1->isChecked();
+}
+
+bool WindowRunHost::perFileMode() const
+{
+    return m_controls.option2->isChecked();
+}
+
+bool WindowRunHost::promptForPasswords() const
+{
+    return m_controls.check1->checkState() == Qt::Checked;
+}
+
+bool WindowRunHost::ignoreCase() const
+{
+    return m_controls.check3->checkState() == Qt::Checked;
+}
+
+void WindowRunHost::setProgress(int percent)
+{
+    if (m_controls.progressBar->value() != percent)
+        m_controls.progressBar->setValue(percent);
+}
+
+void WindowRunHost::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void WindowRunHost::yield()
+{
+    // Handling events costs far more than counting a word; a few dozen times a second keeps
+    // the window alive.
+    if (m_sinceYield.isValid() && m_sinceYield.elapsed() < 30)
+        return;
+    QCoreApplication::processEvents();
+    m_sinceYield.start();
+}
