@@ -11,6 +11,7 @@ void ResultTable::clearRows()
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_tags.clear();
+    m_tagsUtf8.clear();
 }
 
 void ResultTable::appendRows(const QString &fileTag, std::vector<WordCount> &&rows)
@@ -19,7 +20,7 @@ void ResultTable::appendRows(const QString &fileTag, std::vector<WordCount> &&ro
         return;
     const auto tag = std::uint32_t(m_tags.size());
     m_tags.push_back(fileTag);
-    m_rows.reserve(m_rows.size() + rows.size());
+    m_tagsUtf8.push_back(fileTag.toUtf8());
     for (WordCount &row : rows)
         m_rows.push_back(Row{std::move(row.word), row.count, tag});
 }
@@ -61,4 +62,20 @@ qsizetype ResultTable::cellLength(qsizetype row, int column) const
     }
     }
     return 0;
+}
+
+void ResultTable::appendCellUtf8(qsizetype row, int column, QByteArray &out) const
+{
+    const Row &r = m_rows[size_t(row)];
+    switch (fieldOf(column)) {
+    case Field::Tag:
+        out += m_tagsUtf8[r.tag];
+        break;
+    case Field::Word:
+        out.append(r.word.data(), qsizetype(r.word.size()));
+        break;
+    case Field::Count:
+        out += QByteArray::number(r.count);
+        break;
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -41,6 +42,8 @@ public:
     // Column numbers count from 0.
     QString cell(qsizetype row, int column) const;
     qsizetype cellLength(qsizetype row, int column) const;
+    // Appends the cell as UTF-8, without making a string of it first.
+    void appendCellUtf8(qsizetype row, int column, QByteArray &out) const;
 
 private:
     struct Row
@@ -54,5 +57,6 @@ private:
 
     std::vector<ResultColumn> m_columns;
     std::vector<QString> m_tags;
+    std::vector<QByteArray> m_tagsUtf8;
     std::vector<Row> m_rows;
 };

@@ -125,7 +125,7 @@ void CountCommand::writeResults()
             for (int c = 0; c < columnCount; ++c) {
                 if (c)
                     block += '\t';
-                block += m_table.cell(r, c).toUtf8();
+                m_table.appendCellUtf8(r, c, block);
             }
             block += '\n';
             if (block.size() > (1 << 20)) {
