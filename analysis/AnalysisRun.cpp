@@ -9,7 +9,9 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -106,6 +108,7 @@ void AnalysisRun::Start()
         else if (perFile)
             perFileMode();
     } catch (const RunCancelled &) {
+        m_conversions.clear();
         m_workFolder.reset();
         m_host.setBusy(false);
         m_host.setProgress(0);
@@ -149,6 +152,8 @@ void AnalysisRun::conversionPass()
         m_listedPaths[std::size_t(row)] = path;
         step(340, [&] { convertRow(row, path); });
     }
+    while (!m_conversions.empty())
+        step(350, [this] { finishOldestConversion(); });
 }
 
 void AnalysisRun::convertRow(int row, const QString &path)
@@ -162,6 +167,10 @@ void AnalysisRun::convertRow(int row, const QString &path)
     }
     QString password;
     if (m_host.promptForPasswords()) {
+        // Every earlier file's outcome is told before the next question, just as when the
+        // files convert one after another.
+        while (!m_conversions.empty())
+            finishOldestConversion();
         password = m_host.interaction().inputText(
             QStringLiteral("Input Password"),
             QStringLiteral("Enter password for file (") + path + QStringLiteral("): ") + QLatin1String("\r\n")
@@ -171,19 +180,29 @@ void AnalysisRun::convertRow(int row, const QString &path)
         m_host.interaction().message(UnreadableFileMessage(path));
         return;
     }
+    // Converters work side by side, one a processor, while the window waits for the oldest.
+    while (int(m_conversions.size()) >= std::max(1, QThread::idealThreadCount()))
+        finishOldestConversion();
     // One text file per row: the same PDF listed twice, or report.pdf beside report.PDF,
     // never share a text file.
     const QString textPath = m_workFolder->filePath(QString::number(row + 1) + QLatin1String(".txt"));
-    const bool converted = ConvertPdf(path, password, textPath, [this] {
+    m_conversions.push_back(PendingConversion{row, std::make_unique<Conversion>(path, password, textPath)});
+}
+
+void AnalysisRun::finishOldestConversion()
+{
+    const PendingConversion pending = std::move(m_conversions.front());
+    m_conversions.pop_front();
+    const bool converted = pending.conversion->finish([this] {
         m_host.yield();
         return !m_host.stopRequested();
     });
     if (m_host.stopRequested())
         throw RunCancelled();
     if (converted)
-        m_textPaths[std::size_t(row)] = textPath;
+        m_textPaths[std::size_t(pending.row)] = pending.conversion->textPath();
     else
-        m_host.interaction().message(UnreadableFileMessage(path));
+        m_host.interaction().message(UnreadableFileMessage(pending.conversion->pdfPath()));
 }
 
 TextTotals AnalysisRun::scanTextFile(const QString &textPath, WordTally &tally)

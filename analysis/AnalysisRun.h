@@ -5,10 +5,12 @@
 
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class Conversion;
 class QTemporaryDir;
 
 // What the listed files are: PDFs for the converter, or text files it already wrote.
@@ -35,6 +37,7 @@ private:
     void prepareTable();
     void conversionPass();
     void convertRow(int row, const QString &path);
+    void finishOldestConversion();
     void combinedMode();
     void perFileMode();
     void finish();
@@ -46,7 +49,14 @@ private:
 
     RunHost &m_host;
     InputKind m_input;
+    struct PendingConversion
+    {
+        int row;
+        std::unique_ptr<Conversion> conversion;
+    };
+
     std::unique_ptr<QTemporaryDir> m_workFolder;
+    std::deque<PendingConversion> m_conversions; // oldest first
     std::vector<QString> m_listedPaths; // by row, as the conversion pass read them
     std::vector<QString> m_textPaths;   // by row; empty where no text was made
     RunTotals m_totals;

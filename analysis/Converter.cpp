@@ -1,7 +1,6 @@
 #include "Converter.h"
 
 #include "FileHelpers.h"
-#include "RunAndWait.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -24,15 +23,25 @@ QStringList ConverterArguments(const QString &pdfPath, const QString &password,
     return arguments;
 }
 
+Conversion::Conversion(const QString &pdfPath, const QString &password, const QString &textPath)
+    : m_pdfPath(pdfPath)
+    , m_textPath(textPath)
+    , m_converter(ConverterPath(), ConverterArguments(pdfPath, password, textPath))
+{
+}
+
+bool Conversion::finish(const std::function<bool()> &keepWaiting)
+{
+    // The text file lies in the run's own folder, so removing a partial one is always safe.
+    if (m_converter.wait(keepWaiting) != 0)
+        KillFile(m_textPath);
+    return QFileInfo(m_textPath).isFile();
+}
+
 bool ConvertPdf(const QString &pdfPath, const QString &password, const QString &textPath,
                 const std::function<bool()> &keepWaiting)
 {
-    const int exitCode = RunAndWait(ConverterPath(), ConverterArguments(pdfPath, password, textPath),
-                                    keepWaiting);
-    // The text file lies in the run's own folder, so removing a partial one is always safe.
-    if (exitCode != 0)
-        KillFile(textPath);
-    return QFileInfo(textPath).isFile();
+    return Conversion(pdfPath, password, textPath).finish(keepWaiting);
 }
 
 QString UnreadableFileMessage(const QString &pdfPath)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RunAndWait.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,8 +17,26 @@ QString ConverterPath();
 QStringList ConverterArguments(const QString &pdfPath, const QString &password,
                                const QString &textPath);
 
-// Runs the converter on one PDF and waits for it. True when the text file exists afterwards.
-// Whatever a failed converter left behind at textPath is removed.
+// The converter at work on one PDF. Started at once; several can work side by side.
+class Conversion
+{
+public:
+    Conversion(const QString &pdfPath, const QString &password, const QString &textPath);
+
+    // Waits for the converter to end. True when the text file exists afterwards; whatever a
+    // failed converter left behind at the text path is removed.
+    bool finish(const std::function<bool()> &keepWaiting = {});
+
+    const QString &pdfPath() const { return m_pdfPath; }
+    const QString &textPath() const { return m_textPath; }
+
+private:
+    QString m_pdfPath;
+    QString m_textPath;
+    ChildProcess m_converter;
+};
+
+// Runs the converter on one PDF and waits for it: Conversion(...).finish(keepWaiting).
 bool ConvertPdf(const QString &pdfPath, const QString &password, const QString &textPath,
                 const std::function<bool()> &keepWaiting = {});
 

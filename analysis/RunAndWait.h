@@ -4,15 +4,35 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
-// The exit code returned when a program cannot be started: this base plus the start
+class QProcess;
+
+// The exit code given for a program that cannot be started: this base plus the start
 // failure's number.
 inline constexpr int StartFailureBase = -2147221504;
 
-// Starts the program with its arguments (passed as they are, never through a shell) and
-// waits for it to end while the calling thread keeps handling its events. Returns the
-// program's exit code, -1 when it crashed, or StartFailureBase plus the failure's number
-// when it could not be started. keepWaiting is asked a few times a second; when it answers
-// false the program is killed and the wait ends.
+// A program started with its arguments (passed as they are, never through a shell), whose end
+// can be waited for while the calling thread keeps handling its events. Several can run at
+// once; one still running when it goes away is killed.
+class ChildProcess
+{
+public:
+    ChildProcess(const QString &program, const QStringList &arguments);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    // Waits for the program to end and returns its exit code, -1 when it crashed, or
+    // StartFailureBase plus the failure's number when it could not be started. keepWaiting is
+    // asked a few times a second; when it answers false the program is killed.
+    int wait(const std::function<bool()> &keepWaiting = {});
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    bool m_startFailed = false;
+};
+
+// Starts the program and waits for it: ChildProcess(program, arguments).wait(keepWaiting).
 int RunAndWait(const QString &program, const QStringList &arguments,
                const std::function<bool()> &keepWaiting = {});

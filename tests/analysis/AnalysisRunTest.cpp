@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,14 @@ namespace {
 
 // A converter stand-in: copies the "PDF" (a text file) to the text path. Files whose name
 // holds "broken" fail after leaving a partial file behind; those holding "locked" need the
-// password "se\"same". Every call is logged with its arguments.
+// password "se\"same"; those holding "slow" take half a second and log their end. Every call
+// is logged with its arguments.
 const char *const FakeConverter = R"(#!/bin/sh
 pw=""
 if [ "$1" = "-opw" ]; then pw="$2"; shift 2; fi
 [ "$1" = "--" ] && shift
 printf '%s|%s\n' "$pw" "$1" >> "$FAKE_CONVERTER_LOG"
+case "$1" in *slow*) sleep 0.5; printf 'done|%s\n' "$1" >> "$FAKE_CONVERTER_LOG";; esac
 case "$1" in
   *broken*) echo partial > "$2"; exit 1;;
   *locked*) [ "$pw" = 'se"same' ] || exit 1;;
@@ -193,6 +196,22 @@ TEST_F(AnalysisRunTest, AFailedConversionIsReportedAndLeavesNothingBehind)
     ASSERT_TRUE(ownFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(ownFile.readAll(), "my own notes\r\n");
     EXPECT_TRUE(tempFolderIsEmpty());
+}
+
+TEST_F(AnalysisRunTest, ConvertersWorkSideBySideButReportInListOrder)
+{
+    host.files = {write("slow broken1.pdf", "x\r\n"), write("broken2.pdf", "y\r\n"), write("ok.pdf", "fine\r\n"),
+                  write("broken3.pdf", "z\r\n")};
+    AnalysisRun(host).Start();
+    ASSERT_EQ(host.messages.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(host.messages[i].contains(QStringLiteral("broken%1.pdf").arg(i + 1))) << i;
+    EXPECT_EQ(host.tableLines(), QStringList{"fine|1"});
+    if (QThread::idealThreadCount() > 1) {
+        // The second file started while the first was still at work.
+        const QStringList log = converterLog();
+        EXPECT_LT(log.indexOf("|" + host.files[1]), log.indexOf("done|" + host.files[0]));
+    }
 }
 
 TEST_F(AnalysisRunTest, EveryConversionFailingEndsWithNoTextFound)
