@@ -65,16 +65,21 @@ AnalysisRun::~AnalysisRun() = default;
 // next step; only a stop request ends the run.
 bool AnalysisRun::step(int number, const std::function<void()> &action)
 {
+    QString description;
     try {
         action();
         return true;
+    } catch (const RunCancelled &) {
+        throw;
     } catch (const RunFailure &failure) {
-        m_host.interaction().message(ErrorReportText(failure.description(), number),
-                                     ErrorReportCaption, UserInteraction::Icon::Warning);
+        description = failure.description();
     } catch (const std::bad_alloc &) {
-        m_host.interaction().message(ErrorReportText(QStringLiteral("Out of memory"), number),
-                                     ErrorReportCaption, UserInteraction::Icon::Warning);
+        description = QStringLiteral("Out of memory");
+    } catch (const std::exception &failure) {
+        description = QString::fromLocal8Bit(failure.what());
     }
+    m_host.interaction().message(ErrorReportText(description, number), ErrorReportCaption,
+                                 UserInteraction::Icon::Warning);
     return false;
 }
 
