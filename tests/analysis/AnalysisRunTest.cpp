@@ -81,7 +81,7 @@ TEST_F(AnalysisRunTest, AnEmptyListOnlySaysSoAndKeepsTheEarlierTable)
     host.table.reset({{"Words", 6300}, {"Count", 1000}});
     host.table.appendRows({}, {{"old", 1}});
     AnalysisRun(host).Start();
-    EXPECT_EQ(host.messages, QStringList{"No files added."});
+    EXPECT_EQ(host.messages(), QStringList{"No files added."});
     EXPECT_EQ(host.resets, 0);
     EXPECT_EQ(host.table.rowCount(), 1);
     EXPECT_TRUE(host.busy.empty());
@@ -91,7 +91,7 @@ TEST_F(AnalysisRunTest, CombinedModeCountsAllFilesAsOneText)
 {
     host.files = {write("a.pdf", "The cat saw the Cat.\r\n"), write("b.pdf", "Hello world\r\n\f")};
     AnalysisRun(host).Start();
-    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join("\n").toStdString();
+    EXPECT_TRUE(host.messages().isEmpty()) << host.messages().join("\n").toStdString();
     ASSERT_EQ(host.table.columns().size(), 2u);
     EXPECT_EQ(host.table.columns()[0].title, "Words");
     EXPECT_EQ(host.table.columns()[0].widthTwips, 6300);
@@ -157,7 +157,7 @@ TEST_F(AnalysisRunTest, NeitherModeMakesNoTable)
     host.files = {write("a.pdf", "words here\r\n")};
     AnalysisRun(host).Start();
     EXPECT_EQ(host.table.columns().size(), 3u);
-    EXPECT_EQ(host.messages, QStringList{"No text was found in PDF(s)."});
+    EXPECT_EQ(host.messages(), QStringList{"No text was found in PDF(s)."});
     EXPECT_FALSE(host.shown);
 }
 
@@ -166,19 +166,20 @@ TEST_F(AnalysisRunTest, AsksEveryPasswordInListOrderBeforeCounting)
     host.check1 = true;
     host.files = {write("first locked.pdf", "alpha\r\n"), write("second.pdf", "beta\r\n"),
                   write("third locked.pdf", "gamma\r\n")};
-    host.passwords = {"se\"same", "", "wrong"};
-    int rowsWhenLastPrompted = -1;
-    host.onYield = [&] { rowsWhenLastPrompted = host.prompts.size() == 3 && rowsWhenLastPrompted < 0 ? int(host.table.rowCount()) : rowsWhenLastPrompted; };
+    for (const QString &answer : {"se\"same", "", "wrong"})
+        host.ui.queueInputText(answer);
+    std::vector<qsizetype> rowsAtPrompt;
+    host.ui.setOnPrompt([&](const ScriptedInteraction::Prompt &) { rowsAtPrompt.push_back(host.table.rowCount()); });
     AnalysisRun(host).Start();
-    ASSERT_EQ(host.prompts.size(), 3);
-    EXPECT_EQ(host.prompts[0], "Input Password|Enter password for file (" + host.files[0]
+    ASSERT_EQ(host.prompts().size(), 3);
+    EXPECT_EQ(host.prompts()[0], "Input Password|Enter password for file (" + host.files[0]
                                    + "): \r\nNote: Leave this box blank if file is not password protected");
-    EXPECT_TRUE(host.prompts[2].contains(host.files[2]));
-    EXPECT_EQ(rowsWhenLastPrompted, 0);
+    EXPECT_TRUE(host.prompts()[2].contains(host.files[2]));
+    EXPECT_EQ(rowsAtPrompt, (std::vector<qsizetype>{0, 0, 0, 0})); // three prompts and a message, no rows yet
     // The password reaches the converter intact; an empty answer means no password.
     EXPECT_EQ(converterLog(), (QStringList{"se\"same|" + host.files[0], "|" + host.files[1],
                                            "wrong|" + host.files[2]}));
-    EXPECT_EQ(host.messages, QStringList{"This file could not be read: \r\r" + host.files[2]
+    EXPECT_EQ(host.messages(), QStringList{"This file could not be read: \r\r" + host.files[2]
                                          + "\r\rThis file could be password protected or in an unsupported PDF format."});
     EXPECT_EQ(host.tableLines(), (QStringList{"alpha|1", "beta|1"}));
 }
@@ -189,8 +190,8 @@ TEST_F(AnalysisRunTest, AFailedConversionIsReportedAndLeavesNothingBehind)
     // A user's own text file beside the PDF is theirs: never read, changed or deleted.
     const QString own = write("broken.txt", "my own notes\r\n");
     AnalysisRun(host).Start();
-    EXPECT_EQ(host.messages.size(), 1);
-    EXPECT_TRUE(host.messages[0].contains("broken.pdf"));
+    EXPECT_EQ(host.messages().size(), 1);
+    EXPECT_TRUE(host.messages()[0].contains("broken.pdf"));
     EXPECT_EQ(host.tableLines(), QStringList{"fine|1"});
     QFile ownFile(own);
     ASSERT_TRUE(ownFile.open(QIODevice::ReadOnly));
@@ -203,9 +204,9 @@ TEST_F(AnalysisRunTest, ConvertersWorkSideBySideButReportInListOrder)
     host.files = {write("slow broken1.pdf", "x\r\n"), write("broken2.pdf", "y\r\n"), write("ok.pdf", "fine\r\n"),
                   write("broken3.pdf", "z\r\n")};
     AnalysisRun(host).Start();
-    ASSERT_EQ(host.messages.size(), 3);
+    ASSERT_EQ(host.messages().size(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(host.messages[i].contains(QStringLiteral("broken%1.pdf").arg(i + 1))) << i;
+        EXPECT_TRUE(host.messages()[i].contains(QStringLiteral("broken%1.pdf").arg(i + 1))) << i;
     EXPECT_EQ(host.tableLines(), QStringList{"fine|1"});
     if (QThread::idealThreadCount() > 1) {
         // The second file started while the first was still at work.
@@ -218,8 +219,8 @@ TEST_F(AnalysisRunTest, EveryConversionFailingEndsWithNoTextFound)
 {
     host.files = {write("broken1.pdf", "x\r\n"), write("broken2.pdf", "y\r\n")};
     AnalysisRun(host).Start();
-    ASSERT_EQ(host.messages.size(), 3);
-    EXPECT_EQ(host.messages[2], "No text was found in PDF(s).");
+    ASSERT_EQ(host.messages().size(), 3);
+    EXPECT_EQ(host.messages()[2], "No text was found in PDF(s).");
     EXPECT_FALSE(host.shown);
     EXPECT_EQ(host.busy, (std::vector<bool>{true, false}));
 }
@@ -229,9 +230,9 @@ TEST_F(AnalysisRunTest, AFailingStepIsReportedAndTheRunGoesOn)
     host.files = {write("a.pdf", "alpha\r\n"), write("b.pdf", "beta\r\n"), write("c.pdf", "gamma\r\n")};
     host.missingRow = 1;
     AnalysisRun(host).Start();
-    ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_EQ(host.messages[0], ErrorReportText("Invalid procedure call or argument", 330));
-    EXPECT_EQ(host.captions[0], "Application Error");
+    ASSERT_EQ(host.messages().size(), 1);
+    EXPECT_EQ(host.messages()[0], ErrorReportText("Invalid procedure call or argument", 330));
+    EXPECT_EQ(host.caption(0), "Application Error");
     EXPECT_EQ(host.tableLines(), (QStringList{"alpha|1", "gamma|1"}));
 }
 
@@ -252,7 +253,7 @@ TEST_F(AnalysisRunTest, ProgressFollowsTheConversionPass)
     EXPECT_EQ(host.progress.back(), 0);
     // Empty texts still count their appended space, but give no rows.
     EXPECT_EQ(host.totals.charactersWithSpaces, 4);
-    EXPECT_EQ(host.messages, QStringList{"No text was found in PDF(s)."});
+    EXPECT_EQ(host.messages(), QStringList{"No text was found in PDF(s)."});
 }
 
 TEST_F(AnalysisRunTest, AStopRequestEndsTheRunQuietlyAndCleansUp)
@@ -263,7 +264,7 @@ TEST_F(AnalysisRunTest, AStopRequestEndsTheRunQuietlyAndCleansUp)
             host.stop = true;
     };
     AnalysisRun(host).Start();
-    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_TRUE(host.messages().isEmpty());
     EXPECT_FALSE(host.shown);
     EXPECT_EQ(host.busy.back(), false);
     EXPECT_EQ(host.progress.back(), 0);
@@ -280,8 +281,8 @@ TEST_F(AnalysisRunTest, TextInputIsReadInPlaceAndNeverDeleted)
     EXPECT_TRUE(converterLog().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(text));
     EXPECT_EQ(host.tableLines(), (QStringList{text + "|keep|1", text + "|me|1"}));
-    ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_TRUE(host.messages[0].startsWith("This file could not be read: "));
+    ASSERT_EQ(host.messages().size(), 1);
+    EXPECT_TRUE(host.messages()[0].startsWith("This file could not be read: "));
 }
 
 TEST(RunAndWait, ReturnsTheExitCodeOrTheStartFailure)

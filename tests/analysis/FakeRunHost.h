@@ -3,17 +3,17 @@
 #include "ResultTable.h"
 #include "RunFailure.h"
 #include "RunHost.h"
-#include "UserInteraction.h"
+#include "ScriptedInteraction.h"
 
-#include <QSettings>
+#include <QTemporaryDir>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
 
-// A window stand-in for analysis runs: a file list and option states to read, answers to
-// the password prompt, and a record of everything the run showed.
-class FakeRunHost : public RunHost, public ResultsSink, public UserInteraction
+// A window stand-in for analysis runs: a file list and option states to read, and a record
+// of everything the run showed; the user's answers come from a scripted interaction.
+class FakeRunHost : public RunHost, public ResultsSink
 {
 public:
     QStringList files;
@@ -21,11 +21,9 @@ public:
     bool option2 = false;
     bool check1 = false;
     bool check3 = true;
-    QStringList passwords;            // answers to the password prompts, in order
-    std::optional<int> missingRow;    // reading this row fails, as if it had been removed
+    std::optional<int> missingRow; // reading this row fails, as if it had been removed
     std::function<void()> onYield;
 
-    QStringList messages, captions, prompts;
     std::vector<int> progress;
     std::vector<bool> busy;
     int yields = 0;
@@ -35,7 +33,21 @@ public:
     ResultTable table;
     RunTotals totals;
 
-    UserInteraction &interaction() override { return *this; }
+    QTemporaryDir settingsFolder;
+    ScriptedInteraction ui{settingsFolder.filePath("settings.ini")};
+
+    QStringList messages() const { return ui.messageTexts(); }
+    QString caption(int message) const { return ui.prompts(ScriptedInteraction::Kind::Message).at(message).caption; }
+    // The input boxes shown, as "caption|prompt".
+    QStringList prompts() const
+    {
+        QStringList shown;
+        for (const auto &prompt : ui.prompts(ScriptedInteraction::Kind::Input))
+            shown << prompt.caption + "|" + prompt.text;
+        return shown;
+    }
+
+    UserInteraction &interaction() override { return ui; }
     ResultsSink &results() override { return *this; }
     int fileCount() const override { return int(files.size()); }
     QString fileAt(int row) const override
@@ -75,25 +87,6 @@ public:
     void setTotals(const RunTotals &t) override { totals = t; }
     void showResults() override { shown = true; }
 
-    void message(const QString &text, const QString &caption = {}, Icon = Icon::None) override
-    {
-        messages << text;
-        captions << caption;
-    }
-    bool askYesNo(const QString &, const QString &) override { return false; }
-    QString inputText(const QString &caption, const QString &prompt, const QString &) override
-    {
-        prompts << caption + "|" + prompt;
-        return passwords.isEmpty() ? QString() : passwords.takeFirst();
-    }
-    QStringList openFileNames(const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &) override { return {}; }
-    QString existingDirectory(const QString &) override { return {}; }
-    void setClipboardText(const QString &) override {}
-    void openTarget(const QString &) override {}
-    double randomUnit() override { return 0; }
-    QSettings &settings() override { return m_settings; }
-
     // The table as "cell|cell|cell" lines.
     QStringList tableLines() const
     {
@@ -106,7 +99,4 @@ public:
         }
         return lines;
     }
-
-private:
-    QSettings m_settings{QSettings::IniFormat, QSettings::UserScope, "TallivornTests"};
 };

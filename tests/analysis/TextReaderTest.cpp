@@ -48,11 +48,11 @@ TEST_F(TextReaderTest, AnEmptyFileIsAnEmptyText)
 TEST_F(TextReaderTest, MissingFiles)
 {
     FakeRunHost host;
-    EXPECT_EQ(GetFileText(m_dir.filePath("absent.txt"), host), QString());
-    EXPECT_EQ(host.messages, QStringList{"File not found"});
+    EXPECT_EQ(GetFileText(m_dir.filePath("absent.txt"), host.ui), QString());
+    EXPECT_EQ(host.messages(), QStringList{"File not found"});
     EXPECT_THROW(ReadTextFile(m_dir.filePath("absent.txt")), RunFailure);
-    EXPECT_EQ(GetFileText(write("text"), host), "text");
-    EXPECT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(GetFileText(write("text"), host.ui), "text");
+    EXPECT_EQ(host.messages().size(), 1);
 }
 
 TEST_F(TextReaderTest, AgreesWithTheScannerOnWhatACharacterIs)
