@@ -38,12 +38,6 @@ bool Conversion::finish(const std::function<bool()> &keepWaiting)
     return QFileInfo(m_textPath).isFile();
 }
 
-bool ConvertPdf(const QString &pdfPath, const QString &password, const QString &textPath,
-                const std::function<bool()> &keepWaiting)
-{
-    return Conversion(pdfPath, password, textPath).finish(keepWaiting);
-}
-
 QString UnreadableFileMessage(const QString &pdfPath)
 {
     return QLatin1String("This file could not be read: ") + QLatin1String("\r\r") + pdfPath

@@ -36,9 +36,5 @@ private:
     ChildProcess m_converter;
 };
 
-// Runs the converter on one PDF and waits for it: Conversion(...).finish(keepWaiting).
-bool ConvertPdf(const QString &pdfPath, const QString &password, const QString &textPath,
-                const std::function<bool()> &keepWaiting = {});
-
 // The message shown when a file yields no text file.
 QString UnreadableFileMessage(const QString &pdfPath);

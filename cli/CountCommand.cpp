@@ -102,7 +102,6 @@ void CountCommand::write(const QByteArray &bytes)
 
 void CountCommand::writeResults()
 {
-    const QStringList captions = TotalsCaptions(m_totals);
     if (m_options.tsv) {
         static const char *const names[] = {"Word count", "Line Count", "Character Count With Spaces",
                                             "Character Count Without Spaces"};
@@ -136,7 +135,7 @@ void CountCommand::writeResults()
         write(block);
     } else {
         QByteArray head;
-        for (const QString &caption : captions)
+        for (const QString &caption : TotalsCaptions(m_totals))
             head += caption.toUtf8() + '\n';
         head += '\n';
         write(head);
