@@ -2,6 +2,7 @@
 
 #include "FileListView.h"
 #include "FolderWalk.h"
+#include "PreviewRunner.h"
 #include "ReportListView.h"
 #include "TabControl.h"
 #include "TextListModel.h"
@@ -67,7 +68,11 @@ Form1::Form1(UserInteraction &interaction, QWidget *parent)
     Load();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The override cursor belongs to the whole program; a window going away gives it back.
+    setPreviewBusy(false);
+}
 
 void Form1::createControls()
 {
@@ -150,6 +155,9 @@ void Form1::createControls()
     connect(ListView1, &FileListView::removeCurrentRequested, this, &Form1::RemoveCurrentFile);
     // Queued: a dropped folder's walk must not keep the drag's source waiting for the drop's end.
     connect(ListView1, &FileListView::filesDropped, this, &Form1::AddDroppedFiles, Qt::QueuedConnection);
+    connect(ListView1, &FileListView::clickedAnywhere, this, &Form1::ShowPreview);
+    m_previewRunner = new PreviewRunner(this);
+    connect(m_previewRunner, &PreviewRunner::finished, this, &Form1::showPreviewLines);
     connect(Check1, &QCheckBox::clicked, this, [this] {
         // Once the user has clicked it, the box goes back to two states.
         if (Check1->checkState() != Qt::PartiallyChecked)
@@ -338,6 +346,8 @@ void Form1::ClearList()
     if (isBusy())
         return;
     m_files->clear();
+    m_previewRunner->cancel();
+    setPreviewBusy(false);
     m_preview->clear();
 }
 
@@ -360,6 +370,43 @@ void Form1::RemoveCurrentFile()
     const QModelIndex current = ListView1->currentIndex();
     if (current.isValid())
         m_files->removeRowAt(current.row());
+}
+
+// ---- The preview
+
+void Form1::ShowPreview()
+{
+    if (m_files->count() == 0)
+        return;
+    const QModelIndex current = ListView1->currentIndex();
+    if (!current.isValid())
+        return;
+    // A preview still waiting for the converter is dropped: the last click wins.
+    setPreviewBusy(true);
+    m_preview->clear();
+    m_previewRunner->start(m_files->text(current.row()));
+}
+
+bool Form1::isPreviewWaiting() const
+{
+    return m_previewRunner->isWaiting();
+}
+
+void Form1::showPreviewLines(const QStringList &lines)
+{
+    m_preview->setTexts(std::vector<QString>(lines.begin(), lines.end()));
+    setPreviewBusy(false);
+}
+
+void Form1::setPreviewBusy(bool busy)
+{
+    if (busy == m_previewBusy)
+        return;
+    m_previewBusy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 // ---- Help
