@@ -2,6 +2,7 @@
 
 #include "Converter.h"
 #include "FileHelpers.h"
+#include "RunFailure.h"
 #include "TextReader.h"
 
 #include <QDir>
@@ -79,7 +80,6 @@ void PreviewRunner::convertPages(int first, int last)
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    // Queued, so the process is not deleted inside its own signal.
     // Queued, so the process is not deleted inside its own signal. The notice of a dropped
     // preview's converter may still be queued when the next one starts; its number tells.
     const quint64 conversion = ++m_conversion;
@@ -104,17 +104,16 @@ void PreviewRunner::converterEnded(quint64 conversion, bool started)
 
     const QString textPath = m_folder->filePath(QStringLiteral("preview.txt"));
     QString pages;
+    bool read = converted;
     if (converted) {
         try {
             pages = ReadTextFile(textPath);
-        } catch (...) {
-            KillFile(textPath);
-            finish();
-            return;
+        } catch (const RunFailure &) {
+            read = false;
         }
     }
     KillFile(textPath);
-    if (!converted) {
+    if (!read) {
         finish();
         return;
     }
