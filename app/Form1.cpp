@@ -1,6 +1,8 @@
 #include "Form1.h"
 
 #include "FileListView.h"
+#include "FolderWalk.h"
+#include "PreviewRunner.h"
 #include "ReportListView.h"
 #include "TabControl.h"
 #include "TextListModel.h"
@@ -22,6 +24,9 @@
 const QString Form1::HomePage = QStringLiteral("https://www.orvandel.example/");
 const QString Form1::OpenFilesTitle = QStringLiteral("Add File(s) - Hold Ctrl to select multiple files");
 const QString Form1::OpenFilesFilter = QStringLiteral("PDF Files (*.pdf)");
+const QString Form1::FolderExtensionPrompt =
+    QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)");
+const QString Form1::FolderBrowserPrompt = QStringLiteral("Please select folder:");
 
 namespace {
 
@@ -63,7 +68,11 @@ Form1::Form1(UserInteraction &interaction, QWidget *parent)
     Load();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The override cursor belongs to the whole program; a window going away gives it back.
+    setPreviewBusy(false);
+}
 
 void Form1::createControls()
 {
@@ -144,7 +153,11 @@ void Form1::createControls()
     connect(TabControl1, &TabControl::pagesPlaced, this, &Form1::placeTabContents);
     connect(TabControl1, &QTabWidget::currentChanged, this, [this](int index) { m_settings.setTabIndex(index); });
     connect(ListView1, &FileListView::removeCurrentRequested, this, &Form1::RemoveCurrentFile);
-    connect(ListView1, &FileListView::filesDropped, this, &Form1::AddDroppedFiles);
+    // Queued: a dropped folder's walk must not keep the drag's source waiting for the drop's end.
+    connect(ListView1, &FileListView::filesDropped, this, &Form1::AddDroppedFiles, Qt::QueuedConnection);
+    connect(ListView1, &FileListView::clickedAnywhere, this, &Form1::ShowPreview);
+    m_previewRunner = new PreviewRunner(this);
+    connect(m_previewRunner, &PreviewRunner::finished, this, &Form1::showPreviewLines);
     connect(Check1, &QCheckBox::clicked, this, [this] {
         // Once the user has clicked it, the box goes back to two states.
         if (Check1->checkState() != Qt::PartiallyChecked)
@@ -253,40 +266,94 @@ QStringList Form1::files() const
 
 void Form1::AddFiles()
 {
-    if (isRunning())
+    if (isBusy())
         return;
     appendFiles(m_interaction.openFileNames(OpenFilesTitle, OpenFilesFilter));
 }
 
 void Form1::AddFolder()
 {
-    // Adding a whole folder tree arrives with the folder walk.
+    if (isBusy())
+        return;
+    // The extension is used exactly as typed: ".pdf" gives "*..pdf", which matches nothing.
+    const QString extension =
+        m_interaction.inputText(QStringLiteral("Tallivorn"), FolderExtensionPrompt, QStringLiteral("pdf"));
+    if (extension.isEmpty())
+        return;
+    const QString folder = m_interaction.existingDirectory(FolderBrowserPrompt);
+    if (folder.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    appendFolderTree(folder, QStringLiteral("*.") + extension);
+    QApplication::restoreOverrideCursor();
 }
 
 void Form1::appendFiles(const QStringList &paths)
 {
-    if (isRunning())
+    if (isBusy())
         return;
     m_files->append(paths);
 }
 
+void Form1::appendFolderTree(const QString &folder, const QString &pattern)
+{
+    if (isBusy())
+        return;
+    m_walking = true;
+    m_stopWalk = false;
+    updateCommandStates();
+    FolderWalk walk([this](const QStringList &rows) { m_files->append(rows); },
+                    [this] {
+                        QCoreApplication::processEvents();
+                        return !m_stopWalk;
+                    });
+    walk.addFolder(folder, pattern);
+    m_walking = false;
+    updateCommandStates();
+    if (m_closeAfterRun) {
+        m_closeAfterRun = false;
+        close();
+    }
+}
+
 void Form1::AddDroppedFiles(const QStringList &paths)
 {
-    // Until the folder walk exists, a dropped folder is listed like a file.
-    appendFiles(paths);
+    if (isBusy())
+        return;
+    // Files between folders go in as one block each; every folder adds its tree where it lies.
+    QStringList files;
+    for (const QString &path : paths) {
+        if (!QFileInfo(path).isDir()) {
+            files << path;
+            continue;
+        }
+        appendFiles(files);
+        files.clear();
+        AddDroppedFolder(path);
+        if (m_stopWalk)
+            return;
+    }
+    appendFiles(files);
+}
+
+void Form1::AddDroppedFolder(const QString &folder)
+{
+    appendFolderTree(folder, QStringLiteral("*.*"));
 }
 
 void Form1::ClearList()
 {
-    if (isRunning())
+    if (isBusy())
         return;
     m_files->clear();
+    m_previewRunner->cancel();
+    setPreviewBusy(false);
     m_preview->clear();
 }
 
 void Form1::ClearSelectedFiles()
 {
-    if (isRunning())
+    if (isBusy())
         return;
     std::vector<int> rows;
     const QModelIndexList selected = ListView1->selectionModel()->selectedRows();
@@ -298,11 +365,48 @@ void Form1::ClearSelectedFiles()
 
 void Form1::RemoveCurrentFile()
 {
-    if (isRunning())
+    if (isBusy())
         return;
     const QModelIndex current = ListView1->currentIndex();
     if (current.isValid())
         m_files->removeRowAt(current.row());
+}
+
+// ---- The preview
+
+void Form1::ShowPreview()
+{
+    if (m_files->count() == 0)
+        return;
+    const QModelIndex current = ListView1->currentIndex();
+    if (!current.isValid())
+        return;
+    // A preview still waiting for the converter is dropped: the last click wins.
+    setPreviewBusy(true);
+    m_preview->clear();
+    m_previewRunner->start(m_files->text(current.row()));
+}
+
+bool Form1::isPreviewWaiting() const
+{
+    return m_previewRunner->isWaiting();
+}
+
+void Form1::showPreviewLines(const QStringList &lines)
+{
+    m_preview->setTexts(std::vector<QString>(lines.begin(), lines.end()));
+    setPreviewBusy(false);
+}
+
+void Form1::setPreviewBusy(bool busy)
+{
+    if (busy == m_previewBusy)
+        return;
+    m_previewBusy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 // ---- Help
@@ -327,6 +431,8 @@ void Form1::Help()
 
 void Form1::Start()
 {
+    if (m_walking)
+        return;
     m_run->run();
     if (m_closeAfterRun) {
         m_closeAfterRun = false;
@@ -338,9 +444,11 @@ void Form1::Start()
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    if (m_run->isRunning()) {
-        // The run stops at its next look at the flag, removes its files, and closes the window.
-        m_run->requestStop();
+    if (isBusy()) {
+        // The run or the walk stops at its next look at the flag, and the window closes then.
+        if (m_run->isRunning())
+            m_run->requestStop();
+        m_stopWalk = true;
         m_closeAfterRun = true;
         event->ignore();
         return;

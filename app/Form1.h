@@ -10,6 +10,7 @@
 #include <memory>
 
 class FileListView;
+class PreviewRunner;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -39,8 +40,14 @@ public:
     void ClearSelectedFiles();
     void RemoveCurrentFile();
     void AddDroppedFiles(const QStringList &paths);
+    void AddDroppedFolder(const QString &folder);
     // Appends each path as one row, unchanged.
     void appendFiles(const QStringList &paths);
+    // Appends the files of the folder and of every folder below it whose names match the
+    // pattern ("*.pdf"), level by level; the window stays usable meanwhile.
+    void appendFolderTree(const QString &folder, const QString &pattern);
+    // Shows the first lines of the current row's text in the preview list.
+    void ShowPreview();
     void Start();
     void Help();
     void CreateStaticBar();
@@ -59,8 +66,14 @@ public:
     static const QString HomePage;
     static const QString OpenFilesTitle;
     static const QString OpenFilesFilter;
+    static const QString FolderExtensionPrompt;
+    static const QString FolderBrowserPrompt;
 
     bool isRunning() const { return m_run->isRunning(); }
+    bool isWalking() const { return m_walking; }
+    // A run or a folder walk is under way: the file list stays as it is.
+    bool isBusy() const { return isRunning() || m_walking; }
+    bool isPreviewWaiting() const;
     WindowRunHost &runHost() { return *m_run; }
     QStringList files() const;
     TextListModel &fileList() { return *m_files; }
@@ -122,6 +135,8 @@ private:
     void placeControls();
     void placeTabContents();
     void updateCommandStates();
+    void showPreviewLines(const QStringList &lines);
+    void setPreviewBusy(bool busy);
 
     UserInteraction &m_interaction;
     AppSettings m_settings;
@@ -133,4 +148,8 @@ private:
     int m_barsHeight = 0;
     std::unique_ptr<WindowRunHost> m_run;
     bool m_closeAfterRun = false;
+    PreviewRunner *m_previewRunner = nullptr;
+    bool m_previewBusy = false;
+    bool m_walking = false;
+    bool m_stopWalk = false;
 };

@@ -67,7 +67,7 @@ void Form1::createMenus()
 
     m1 = menu(QStringLiteral("&File"), "m1");
     m2 = item(m1, QStringLiteral("A&dd Files"), "m2", [this] { AddFiles(); });
-    m3 = unavailable(item(m1, QStringLiteral("Add &Folder"), "m3", [this] { AddFolder(); }));
+    m3 = item(m1, QStringLiteral("Add &Folder"), "m3", [this] { AddFolder(); });
     m4 = separator(m1, "m4");
     m5 = item(m1, QStringLiteral("Clear Selected Files"), "m5", [this] { ClearSelectedFiles(); });
     m6 = item(m1, QStringLiteral("Clear All Files"), "m6", [this] { ClearList(); });
@@ -162,14 +162,12 @@ void Form1::dispatchCommand(int id)
 
 void Form1::updateCommandStates()
 {
-    const bool idle = !isRunning();
-    for (QAction *action : {m2, m5, m6})
+    const bool idle = !isBusy();
+    for (QAction *action : {m2, m3, m5, m6})
         action->setEnabled(idle);
-    for (const int id : {AddFilesCommand, StartAnalyzingCommand, ClearListCommand}) {
+    for (const int id : {AddFilesCommand, AddFolderCommand, StartAnalyzingCommand, ClearListCommand}) {
         if (QAction *action = commandAction(id))
             action->setEnabled(idle);
     }
-    if (QAction *action = commandAction(AddFolderCommand))
-        action->setEnabled(false);
     ListView1->setAcceptDrops(idle);
 }

@@ -28,6 +28,14 @@ void FileListView::keyPressEvent(QKeyEvent *event)
     ReportListView::keyPressEvent(event);
 }
 
+void FileListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The press has already made the row under the pointer the current one.
+    ReportListView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit clickedAnywhere();
+}
+
 void FileListView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The first click has already made its row the current one.

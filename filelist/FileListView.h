@@ -16,9 +16,12 @@ public:
 signals:
     void removeCurrentRequested();
     void filesDropped(const QStringList &paths);
+    // A left click anywhere on the list, on a row or not.
+    void clickedAnywhere();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;

@@ -6,6 +6,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QItemSelectionModel>
@@ -51,7 +56,20 @@ bool dragAndDrop(Form1 &form, QMimeData *data)
     const bool accepted = move.isAccepted() && move.dropAction() != Qt::IgnoreAction;
     QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &drop);
+    // The window takes the dropped paths once the drop itself has ended.
+    QCoreApplication::processEvents();
     return accepted;
+}
+
+// Empty files (and their folders) below the root.
+void makeFiles(const QString &root, const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        const QString full = root + QLatin1Char('/') + path;
+        QVERIFY(QDir().mkpath(QFileInfo(full).path()));
+        QFile file(full);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
 }
 
 } // namespace
@@ -73,6 +91,11 @@ private slots:
     void dragOverRefusesAnythingButLocalFiles_data();
     void dragOverRefusesAnythingButLocalFiles();
     void sameFileTwiceGivesTwoRows();
+    void addFolderAsksThenAddsTheTree();
+    void addFolderCancelled_data();
+    void addFolderCancelled();
+    void dropAddsFoldersWhereTheyLie();
+    void closingDuringAWalkStopsIt();
 };
 
 void FileListCommandsTest::addFilesAsksThenAppendsUnchanged()
@@ -207,7 +230,7 @@ void FileListCommandsTest::dropAppendsFilesInOrder()
     Form1Fixture fixture;
     Form1 &form = fixture.startShown();
     form.appendFiles({"/pdf/first.pdf"});
-    // Any file type is listed; the folder walk is not there yet, so a folder is one row.
+    // Any file type is listed; a path that names no folder is a file.
     QVERIFY(dragAndDrop(form, filesData({fixture.path("report.pdf"), fixture.path("sub"), fixture.path("notes.txt")})));
     QCOMPARE(form.files(), QStringList({"/pdf/first.pdf", fixture.path("report.pdf"), fixture.path("sub"),
                                         fixture.path("notes.txt")}));
@@ -250,6 +273,112 @@ void FileListCommandsTest::sameFileTwiceGivesTwoRows()
     QVERIFY(dragAndDrop(form, data));
     delete data;
     QCOMPARE(form.files(), QStringList({fixture.path("a.pdf"), fixture.path("a.pdf")}));
+}
+
+void FileListCommandsTest::addFolderAsksThenAddsTheTree()
+{
+    Form1Fixture fixture;
+    const QString root = fixture.path("tree");
+    makeFiles(root, {"r.pdf", "A/a.PDF", "A/~$lock.pdf", "A/n.txt", ".hidden/h.pdf"});
+    for (int f = 0; f < 40; ++f)
+        makeFiles(root, {QStringLiteral("many/%1/x.pdf").arg(f), QStringLiteral("many/%1/y.pdf").arg(f)});
+    fixture.interaction().queueInputText("pdf");
+    fixture.interaction().queueDirectory(root);
+    Form1 &form = fixture.start();
+    QAbstractItemModelTester tester(&form.fileList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserted(&form.fileList(), &QAbstractItemModel::rowsInserted);
+    QVERIFY(form.m3->isEnabled());
+    QVERIFY(form.commandAction(1001)->isEnabled());
+    form.appendFiles({"/first.pdf"});
+
+    form.commandAction(1001)->trigger(); // toolbar "Add Folder"
+
+    const QStringList rows = form.files();
+    QCOMPARE(rows.size(), 2 + 1 + 80);
+    QCOMPARE(rows.mid(0, 3), QStringList({"/first.pdf", root + "/r.pdf", root + "/A/a.PDF"}) );
+    QVERIFY(rows.filter("/many/").size() == 80);
+    QVERIFY(inserted.size() < 20); // in blocks, not one insertion per row or per folder
+    const auto prompts = fixture.interaction().prompts();
+    QCOMPARE(prompts.size(), 2);
+    QCOMPARE(prompts[0].kind, Kind::Input);
+    QCOMPARE(prompts[0].caption, QStringLiteral("Tallivorn"));
+    QCOMPARE(prompts[0].text, QStringLiteral("Enter file extension to load:\r\r"
+                                             "(* for all files, txt for all txt files, doc for all doc files, etc.)"));
+    QCOMPARE(prompts[0].initialText, QStringLiteral("pdf"));
+    QCOMPARE(prompts[1].kind, Kind::Directory);
+    QCOMPARE(prompts[1].text, QStringLiteral("Please select folder:"));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!form.isWalking());
+    QVERIFY(form.m2->isEnabled() && form.commandAction(1002)->isEnabled());
+}
+
+void FileListCommandsTest::addFolderCancelled_data()
+{
+    QTest::addColumn<QStringList>("extension");
+    QTest::addColumn<int>("prompts");
+    QTest::newRow("extension cancelled") << QStringList{} << 1;
+    QTest::newRow("extension left empty") << QStringList{""} << 1;
+    QTest::newRow("folder browser cancelled") << QStringList{"pdf"} << 2;
+}
+
+void FileListCommandsTest::addFolderCancelled()
+{
+    QFETCH(QStringList, extension);
+    QFETCH(int, prompts);
+    Form1Fixture fixture;
+    for (const QString &answer : extension)
+        fixture.interaction().queueInputText(answer);
+    Form1 &form = fixture.start();
+    form.appendFiles({"/first.pdf"});
+    form.m3->trigger(); // "Add &Folder"
+    QCOMPARE(form.files(), QStringList{"/first.pdf"});
+    QCOMPARE(fixture.interaction().prompts().size(), prompts);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void FileListCommandsTest::dropAddsFoldersWhereTheyLie()
+{
+    Form1Fixture fixture;
+    makeFiles(fixture.path("one"), {"a.pdf", "sub/b.txt", "~x.pdf"});
+    makeFiles(fixture.path("two"), {"c.doc"});
+    Form1 &form = fixture.startShown();
+    QMimeData *data = filesData({fixture.path("x.pdf"), fixture.path("one"), fixture.path("y.txt"),
+                                 fixture.path("two"), fixture.path("z.pdf")});
+    QVERIFY(dragAndDrop(form, data));
+    delete data;
+    QCOMPARE(form.files(), QStringList({fixture.path("x.pdf"), fixture.path("one/a.pdf"), fixture.path("one/sub/b.txt"),
+                                        fixture.path("y.txt"), fixture.path("two/c.doc"), fixture.path("z.pdf")}));
+    QVERIFY(fixture.interaction().prompts().isEmpty());
+}
+
+void FileListCommandsTest::closingDuringAWalkStopsIt()
+{
+    Form1Fixture fixture;
+    // Enough folders that the walk lets the window's events through on the way.
+    for (int f = 0; f < 2000; ++f)
+        QVERIFY(QDir().mkpath(fixture.path(QStringLiteral("big/%1/%2").arg(f / 50).arg(f % 50))));
+    makeFiles(fixture.path("big"), {"top.pdf", "0/0/deep.pdf"});
+    Form1 &form = fixture.startShown();
+    bool checked = false;
+    QTimer::singleShot(0, &form, [&] {
+        checked = true;
+        QVERIFY(form.isWalking());
+        for (const int id : {1000, 1001, 1002, 1003})
+            QVERIFY(!form.commandAction(id)->isEnabled());
+        QVERIFY(!form.m3->isEnabled() && !form.ListView1->acceptDrops());
+        form.Start(); // refused
+        form.appendFiles({"/a.pdf"});
+        QVERIFY(!form.isRunning());
+        form.close();
+        QVERIFY(form.isVisible()); // the walk ends first
+    });
+    form.appendFolderTree(fixture.path("big"), "*.pdf");
+    QVERIFY(checked);
+    QVERIFY(!form.isVisible());
+    QVERIFY(!form.isWalking());
+    QVERIFY(!form.files().contains(fixture.path("big/0/0/deep.pdf")));
+    QVERIFY(!form.files().contains("/a.pdf"));
+    QVERIFY(fixture.interaction().prompts().isEmpty());
 }
 
 QTEST_MAIN(FileListCommandsTest)

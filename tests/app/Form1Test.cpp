@@ -163,9 +163,9 @@ void Form1Test::menuBarTitlesAndNoShortcuts()
     for (const QAction *action : form.findChildren<QAction *>())
         QVERIFY2(action->shortcuts().isEmpty(), qPrintable(action->text()));
     // Commands that have not been built yet are there, but cannot be chosen.
-    for (const QAction *unavailable : {form.m3, form.m16, form.m17, form.m19, form.m20})
+    for (const QAction *unavailable : {form.m16, form.m17, form.m19, form.m20})
         QVERIFY2(!unavailable->isEnabled(), qPrintable(unavailable->text()));
-    for (const QAction *now : {form.m2, form.m5, form.m6, form.m8, form.m10, form.m12, form.m15})
+    for (const QAction *now : {form.m2, form.m3, form.m5, form.m6, form.m8, form.m10, form.m12, form.m15})
         QVERIFY2(now->isEnabled(), qPrintable(now->text()));
 }
 
@@ -199,7 +199,7 @@ void Form1Test::toolbar()
     }
     QCOMPARE(captions, QStringList({"Add Files", "Add Folder", "Clear List", "Start Analyzing"}));
     QCOMPARE(ids, QList<int>({1000, 1001, 1003, 1002}));
-    QVERIFY(!form.commandAction(1001)->isEnabled());
+    QVERIFY(form.commandAction(1001)->isEnabled());
     QVERIFY(form.commandAction(1000)->isEnabled());
     // The menu bar and the toolbar together fit above the tab control's design top, 108 px.
     QVERIFY2(form.centralWidget()->y() <= 108, qPrintable(QString::number(form.centralWidget()->y())));
@@ -213,7 +213,7 @@ void Form1Test::dispatchById_data()
 
     const QStringList listed{"/pdf/a.pdf", "/pdf/b.pdf"};
     QTest::newRow("1000 Add Files") << 1000 << (listed + QStringList{"/picked/c.pdf"}) << "open";
-    QTest::newRow("1001 Add Folder") << 1001 << listed << "";
+    QTest::newRow("1001 Add Folder") << 1001 << listed << "input"; // cancelled at the prompt
     QTest::newRow("1003 Clear List") << 1003 << QStringList{} << "";
     QTest::newRow("1004 Help") << 1004 << listed << "message";
 }
@@ -238,7 +238,9 @@ void Form1Test::dispatchById()
         QVERIFY(prompts.isEmpty());
     } else {
         QCOMPARE(prompts.size(), 1);
-        QCOMPARE(prompts[0].kind, shown == QLatin1String("open") ? Kind::OpenFiles : Kind::Message);
+        QCOMPARE(prompts[0].kind, shown == QLatin1String("open")    ? Kind::OpenFiles
+                                  : shown == QLatin1String("input") ? Kind::Input
+                                                                    : Kind::Message);
     }
 }
 

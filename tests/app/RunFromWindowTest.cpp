@@ -182,9 +182,9 @@ void RunFromWindowTest::commandsWaitWhileRunning()
         checked = true;
         QVERIFY(form.isRunning());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        for (const int id : {1000, 1002, 1003})
+        for (const int id : {1000, 1001, 1002, 1003})
             QVERIFY(!form.commandAction(id)->isEnabled());
-        for (const QAction *item : {form.m2, form.m5, form.m6})
+        for (const QAction *item : {form.m2, form.m3, form.m5, form.m6})
             QVERIFY(!item->isEnabled());
         QVERIFY(!form.ListView1->acceptDrops());
         QVERIFY(form.m15->isEnabled());
@@ -194,6 +194,8 @@ void RunFromWindowTest::commandsWaitWhileRunning()
         form.dispatchCommand(1002); // a second Start
         form.Start();
         form.appendFiles({m_notes});
+        form.AddFolder();
+        form.AddDroppedFiles({m_notes});
         form.ClearList();
         form.ListView1->setCurrentIndex(form.fileList().index(0, 0));
         form.RemoveCurrentFile();
@@ -210,9 +212,9 @@ void RunFromWindowTest::commandsWaitWhileRunning()
     QCOMPARE(ui.prompts(Kind::Input).size(), 2);
     QCOMPARE(ui.messageTexts().last(), totals(4, 4, 26, 22));
     QVERIFY(!form.isRunning());
-    for (const int id : {1000, 1002, 1003})
+    for (const int id : {1000, 1001, 1002, 1003})
         QVERIFY(form.commandAction(id)->isEnabled());
-    QVERIFY(form.m5->isEnabled());
+    QVERIFY(form.m3->isEnabled() && form.m5->isEnabled());
     QVERIFY(form.ListView1->acceptDrops());
     QVERIFY(!QApplication::overrideCursor());
 }
