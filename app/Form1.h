@@ -43,6 +43,10 @@ public:
     void appendFiles(const QStringList &paths);
     void Start();
     void Help();
+    void LoadSampleFiles();
+    void WatchDemoVideo();
+    void OpenFaq();
+    void VisitHomePage();
     void CreateStaticBar();
     void SplashShow();
     void ApplySkin(const QString &skinPath);
@@ -57,6 +61,7 @@ public:
     static QString SkinPath();
     static QString HelpText();
     static const QString HomePage;
+    static const QString FaqPage;
     static const QString OpenFilesTitle;
     static const QString OpenFilesFilter;
 

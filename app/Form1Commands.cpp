@@ -80,11 +80,11 @@ void Form1::createMenus()
 
     m155 = menu(QStringLiteral("&Help"), "m155");
     m15 = item(m155, QStringLiteral("Help"), "m15", [this] { Help(); });
-    m16 = unavailable(item(m155, QStringLiteral("Load Sample/Example Files"), "m16", [] {}));
-    m17 = unavailable(item(m155, QStringLiteral("Watch Old Demo Video"), "m17", [] {}));
+    m16 = item(m155, QStringLiteral("Load Sample/Example Files"), "m16", [this] { LoadSampleFiles(); });
+    m17 = item(m155, QStringLiteral("Watch Old Demo Video"), "m17", [this] { WatchDemoVideo(); });
     m18 = separator(m155, "m18");
-    m19 = unavailable(item(m155, QStringLiteral("FAQ"), "m19", [] {}));
-    m20 = unavailable(item(m155, QStringLiteral("Visit Orvandel Main Page"), "m20", [] {}));
+    m19 = item(m155, QStringLiteral("FAQ"), "m19", [this] { OpenFaq(); });
+    m20 = item(m155, QStringLiteral("Visit Orvandel Main Page"), "m20", [this] { VisitHomePage(); });
 }
 
 void Form1::CreateStaticBar()
@@ -163,7 +163,7 @@ void Form1::dispatchCommand(int id)
 void Form1::updateCommandStates()
 {
     const bool idle = !isRunning();
-    for (QAction *action : {m2, m5, m6})
+    for (QAction *action : {m2, m5, m6, m16})
         action->setEnabled(idle);
     for (const int id : {AddFilesCommand, StartAnalyzingCommand, ClearListCommand}) {
         if (QAction *action = commandAction(id))
