@@ -1,8 +1,8 @@
 #include "Converter.h"
 
 #include "FileHelpers.h"
+#include "ProgramPaths.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 QString ConverterPath()
@@ -10,7 +10,7 @@ QString ConverterPath()
     const QString fromEnvironment = qEnvironmentVariable("TALLIVORN_CONVERTER");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return QCoreApplication::applicationDirPath() + QLatin1String("/pdftotext");
+    return ProgramPaths::HelperProgram(QStringLiteral("pdftotext"));
 }
 
 QStringList ConverterArguments(const QString &pdfPath, const QString &password,

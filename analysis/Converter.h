@@ -7,8 +7,8 @@
 
 #include <functional>
 
-// The converter program that turns a PDF into text: "pdftotext" beside the running
-// program, or the program named by the environment variable TALLIVORN_CONVERTER.
+// The converter program that turns a PDF into text: "pdftotext" among the program's helper
+// programs, or the program named by the environment variable TALLIVORN_CONVERTER.
 QString ConverterPath();
 
 // The converter's arguments: the password (when there is one) as owner password, then the

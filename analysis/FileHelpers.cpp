@@ -1,5 +1,6 @@
 #include "FileHelpers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -37,4 +38,10 @@ QString PdfTagForPath(const QString &path)
     if (stem.size() == path.size())
         return path;
     return stem + QLatin1String(".pdf");
+}
+
+QString FirstPlainFile(const QString &folder)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Unsorted);
+    return names.isEmpty() ? QString() : names.first();
 }

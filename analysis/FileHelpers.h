@@ -19,6 +19,10 @@ void KillFile(const QString &path);
 // folder + "/" + name, with every "//" collapsed, so the root folder "/" gives "/name".
 QString JoinPath(const QString &folder, const QString &name);
 
+// The name of the first plain file (not hidden, not a folder) that a listing of the folder
+// gives, in the listing's own order; "" when there is none or the folder is missing.
+QString FirstPlainFile(const QString &folder);
+
 // The tag of a file's rows in the per-file table: the path with its extension, whatever
 // its case, written as ".pdf"; a path without extension stays as it is.
 QString PdfTagForPath(const QString &path);

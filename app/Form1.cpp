@@ -7,6 +7,8 @@
 #include "TabControl.h"
 #include "TextListModel.h"
 #include "UserInteraction.h"
+#include "ProgramPaths.h"
+#include "Splash.h"
 #include "WindowHelpers.h"
 
 #include <QApplication>
@@ -21,7 +23,6 @@
 #include <QRadioButton>
 
 
-const QString Form1::HomePage = QStringLiteral("https://www.orvandel.example/");
 const QString Form1::OpenFilesTitle = QStringLiteral("Add File(s) - Hold Ctrl to select multiple files");
 const QString Form1::OpenFilesFilter = QStringLiteral("PDF Files (*.pdf)");
 const QString Form1::FolderExtensionPrompt =
@@ -232,7 +233,8 @@ void Form1::MaybeVisitHomePage()
 
 void Form1::SplashShow()
 {
-    // No splash picture is installed with the program yet.
+    Splash splash(m_settings, ProgramPaths::DataFolder(QStringLiteral("Splash")));
+    splash.SplashShow();
 }
 
 void Form1::restoreOptions()
@@ -407,24 +409,6 @@ void Form1::setPreviewBusy(bool busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
-}
-
-// ---- Help
-
-QString Form1::HelpText()
-{
-    const QString cr2 = QStringLiteral("\r\r");
-    return QStringLiteral("This program will:") + cr2 + QStringLiteral("*extract text from a PDF.") + cr2
-        + QStringLiteral("This program will not:") + cr2
-        + QStringLiteral("*extract an image representing text from a PDF (text within an image within a PDF).")
-        + cr2
-        + QStringLiteral("Some PDF files are unreadble by all third-party softwares such as this. "
-                         "Please try this software before you purchase.");
-}
-
-void Form1::Help()
-{
-    m_interaction.message(HelpText());
 }
 
 // ---- The analysis run

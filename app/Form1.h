@@ -50,6 +50,10 @@ public:
     void ShowPreview();
     void Start();
     void Help();
+    void LoadSampleFiles();
+    void WatchDemoVideo();
+    void OpenFaq();
+    void VisitHomePage();
     void CreateStaticBar();
     void SplashShow();
     void ApplySkin(const QString &skinPath);
@@ -64,6 +68,7 @@ public:
     static QString SkinPath();
     static QString HelpText();
     static const QString HomePage;
+    static const QString FaqPage;
     static const QString OpenFilesTitle;
     static const QString OpenFilesFilter;
     static const QString FolderExtensionPrompt;

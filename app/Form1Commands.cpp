@@ -60,10 +60,6 @@ void Form1::createMenus()
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    const auto unavailable = [](QAction *action) {
-        action->setEnabled(false);
-        return action;
-    };
 
     m1 = menu(QStringLiteral("&File"), "m1");
     m2 = item(m1, QStringLiteral("A&dd Files"), "m2", [this] { AddFiles(); });
@@ -80,11 +76,11 @@ void Form1::createMenus()
 
     m155 = menu(QStringLiteral("&Help"), "m155");
     m15 = item(m155, QStringLiteral("Help"), "m15", [this] { Help(); });
-    m16 = unavailable(item(m155, QStringLiteral("Load Sample/Example Files"), "m16", [] {}));
-    m17 = unavailable(item(m155, QStringLiteral("Watch Old Demo Video"), "m17", [] {}));
+    m16 = item(m155, QStringLiteral("Load Sample/Example Files"), "m16", [this] { LoadSampleFiles(); });
+    m17 = item(m155, QStringLiteral("Watch Old Demo Video"), "m17", [this] { WatchDemoVideo(); });
     m18 = separator(m155, "m18");
-    m19 = unavailable(item(m155, QStringLiteral("FAQ"), "m19", [] {}));
-    m20 = unavailable(item(m155, QStringLiteral("Visit Orvandel Main Page"), "m20", [] {}));
+    m19 = item(m155, QStringLiteral("FAQ"), "m19", [this] { OpenFaq(); });
+    m20 = item(m155, QStringLiteral("Visit Orvandel Main Page"), "m20", [this] { VisitHomePage(); });
 }
 
 void Form1::CreateStaticBar()
@@ -163,7 +159,7 @@ void Form1::dispatchCommand(int id)
 void Form1::updateCommandStates()
 {
     const bool idle = !isBusy();
-    for (QAction *action : {m2, m3, m5, m6})
+    for (QAction *action : {m2, m3, m5, m6, m16})
         action->setEnabled(idle);
     for (const int id : {AddFilesCommand, AddFolderCommand, StartAnalyzingCommand, ClearListCommand}) {
         if (QAction *action = commandAction(id))

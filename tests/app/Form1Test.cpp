@@ -162,10 +162,9 @@ void Form1Test::menuBarTitlesAndNoShortcuts()
     QCOMPARE(titles, QStringList({"&File", "&Options", "&Help"}));
     for (const QAction *action : form.findChildren<QAction *>())
         QVERIFY2(action->shortcuts().isEmpty(), qPrintable(action->text()));
-    // Commands that have not been built yet are there, but cannot be chosen.
-    for (const QAction *unavailable : {form.m16, form.m17, form.m19, form.m20})
-        QVERIFY2(!unavailable->isEnabled(), qPrintable(unavailable->text()));
-    for (const QAction *now : {form.m2, form.m3, form.m5, form.m6, form.m8, form.m10, form.m12, form.m15})
+    // Every command can be chosen.
+    for (const QAction *now : {form.m2, form.m3, form.m5, form.m6, form.m8, form.m10, form.m12, form.m15, form.m16,
+                               form.m17, form.m19, form.m20})
         QVERIFY2(now->isEnabled(), qPrintable(now->text()));
 }
 

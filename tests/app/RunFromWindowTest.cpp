@@ -184,7 +184,7 @@ void RunFromWindowTest::commandsWaitWhileRunning()
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         for (const int id : {1000, 1001, 1002, 1003})
             QVERIFY(!form.commandAction(id)->isEnabled());
-        for (const QAction *item : {form.m2, form.m3, form.m5, form.m6})
+        for (const QAction *item : {form.m2, form.m3, form.m5, form.m6, form.m16})
             QVERIFY(!item->isEnabled());
         QVERIFY(!form.ListView1->acceptDrops());
         QVERIFY(form.m15->isEnabled());

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and uses it as a user would: the desktop files
+# validate, the programs find their helpers and data, and tallivorn-count counts a sample.
+# Usage: installed-tree-test.sh BUILD-DIR PROBE-PROGRAM
+set -euo pipefail
+build=$1 probe=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" > /dev/null
+for f in bin/tallivorn bin/tallivorn-count libexec/tallivorn/pdftotext \
+         share/applications/example.orvandel.Tallivorn.desktop \
+         share/metainfo/example.orvandel.Tallivorn.metainfo.xml \
+         share/icons/hicolor/scalable/apps/example.orvandel.Tallivorn.svg \
+         share/icons/hicolor/48x48/apps/example.orvandel.Tallivorn.png \
+         share/icons/hicolor/256x256/apps/example.orvandel.Tallivorn.png \
+         share/man/man1/tallivorn-count.1 share/tallivorn/Splash share/tallivorn/Video; do
+  [ -e "$prefix/$f" ] || fail "$f is not installed"
+done
+[ ! -e "$prefix/bin/pdftotext" ] || fail "the converter must not land on the PATH"
+desktop-file-validate "$prefix/share/applications/example.orvandel.Tallivorn.desktop"
+appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/example.orvandel.Tallivorn.metainfo.xml" > /dev/null \
+  || appstreamcli validate --no-net "$prefix/share/metainfo/example.orvandel.Tallivorn.metainfo.xml"
+
+# The programs look for their parts relative to themselves, wherever the tree lies.
+cp "$probe" "$prefix/bin/probe"
+mapfile -t found < <(env -u TALLIVORN_CONVERTER -u TALLIVORN_DATA_DIR "$prefix/bin/probe")
+[ "${found[0]}" = "$prefix/bin/../libexec/tallivorn/pdftotext" ] || fail "converter found at ${found[0]}"
+[ "${found[1]}" = "$prefix/bin/../share/tallivorn/Samples" ] || fail "samples found at ${found[1]}"
+[ "$(ls "${found[1]}"/*.pdf | wc -l)" -ge 3 ] || fail "fewer than three sample PDFs"
+
+out=$(env -u TALLIVORN_CONVERTER "$prefix/bin/tallivorn-count" --tsv "$prefix/share/tallivorn/Samples/Short Letter.pdf")
+grep -q $'^margit\t1' <<< "$out" || fail "the sample letter was not counted: $out"
+echo "1 passed, 0 failed"
