@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +46,33 @@ QStringList sorted(QStringList list)
 {
     list.sort();
     return list;
+}
+
+
+// The superuser reads every folder: the walk then runs in a child process as "nobody".
+QStringList walkAsUnprivilegedUser(const QString &folder, const QString &pattern)
+{
+    if (geteuid() != 0)
+        return walk(folder, pattern);
+    int channel[2];
+    if (pipe(channel) != 0)
+        return {"no pipe"};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const bool dropped = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+        const QByteArray rows = dropped ? walk(folder, pattern).join('\n').toUtf8() : QByteArray("still root");
+        [[maybe_unused]] const auto written = write(channel[1], rows.constData(), size_t(rows.size()));
+        _exit(0);
+    }
+    close(channel[1]);
+    QByteArray rows;
+    char buffer[4096];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        rows.append(buffer, n);
+    close(channel[0]);
+    waitpid(child, nullptr, 0);
+    return QString::fromUtf8(rows).split('\n', Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -148,13 +177,15 @@ void FolderWalkTest::linksToFoldersAreFollowedOnce()
 
 void FolderWalkTest::unreadableFolderIsSkipped()
 {
-    if (geteuid() == 0)
-        QSKIP("the superuser reads every folder");
     QTemporaryDir dir;
     makeTree(dir.path(), {"locked/x.pdf", "open/y.pdf"});
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+        | QFileDevice::ExeOther;
+    QFile::setPermissions(dir.path(), open);
+    QFile::setPermissions(dir.path() + "/open", open);
     QFile::setPermissions(dir.path() + "/locked", QFileDevice::Permissions());
-    const QStringList rows = walk(dir.path(), "*.pdf");
-    QFile::setPermissions(dir.path() + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QStringList rows = walkAsUnprivilegedUser(dir.path(), "*.pdf");
+    QFile::setPermissions(dir.path() + "/locked", open);
     QCOMPARE(rows, QStringList{dir.path() + "/open/y.pdf"});
 }
 
