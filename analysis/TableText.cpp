@@ -6,15 +6,19 @@
 #include <vector>
 
 QString AlignedTableText(const ResultTable &table, const std::function<bool(qsizetype)> &isIncluded,
-                         bool withHeader, QStringView lineEnd)
+                         bool withHeader, QStringView lineEnd, const std::function<void()> &yield)
 {
     const int columns = int(table.columns().size());
     std::vector<qsizetype> widths(std::size_t(columns), 0);
-    for (int c = 0; c < columns; ++c) {
-        if (withHeader)
+    if (withHeader) {
+        for (int c = 0; c < columns; ++c)
             widths[std::size_t(c)] = table.columns()[std::size_t(c)].title.size();
-        for (qsizetype r = 0; r < table.rowCount(); ++r)
+    }
+    for (qsizetype r = 0; r < table.rowCount(); ++r) {
+        for (int c = 0; c < columns; ++c)
             widths[std::size_t(c)] = std::max(widths[std::size_t(c)], table.cellLength(r, c));
+        if (yield)
+            yield();
     }
 
     QString text;
@@ -31,6 +35,8 @@ QString AlignedTableText(const ResultTable &table, const std::function<bool(qsiz
         text += lineEnd;
     }
     for (qsizetype r = 0; r < table.rowCount(); ++r) {
+        if (yield)
+            yield();
         if (!isIncluded(r))
             continue;
         for (int c = 0; c < columns; ++c)
