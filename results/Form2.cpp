@@ -269,8 +269,9 @@ void Form2::Back()
 
 void Form2::yieldNow()
 {
-    // A few dozen times a second keeps the window alive without slowing the save.
-    if (m_sinceYield.isValid() && m_sinceYield.elapsed() < 30)
+    // A few dozen times a second keeps the window alive without slowing the save; even the
+    // clock is read only every few hundred rows.
+    if (m_sinceYield.isValid() && (++m_yieldCalls % 256 != 0 || m_sinceYield.elapsed() < 30))
         return;
     QCoreApplication::processEvents();
     m_sinceYield.start();

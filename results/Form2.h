@@ -113,4 +113,5 @@ private:
     bool m_loaded = false;
     bool m_saving = false;
     QElapsedTimer m_sinceYield;
+    unsigned m_yieldCalls = 0;
 };
