@@ -67,7 +67,12 @@ Form2::Form2(UserInteraction &interaction, QWidget *parent)
     createControls();
 }
 
-Form2::~Form2() = default;
+Form2::~Form2()
+{
+    // The list and its model read m_table, which is gone before the window's children are.
+    delete ListView1;
+    delete m_model;
+}
 
 void Form2::createControls()
 {

@@ -365,6 +365,8 @@ void Form2Test::commandsWaitWhileASaveRuns()
         QVERIFY(m_form->isSaving());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         QVERIFY(!m_form->commandAction(1004)->isEnabled());
+        QTest::mouseMove(m_form->ListView1->viewport(), QPoint(20, 20));
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor); // moving keeps the hourglass
         m_form->dispatchCommand(1004);
         m_form->dispatchCommand(1002);
         m_form->dispatchCommand(1000);

@@ -106,8 +106,11 @@ TEST(WriteFileAtomically, ReplacesWholeFileAsUtf8WithoutMark)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("results")); // no extension added
     ASSERT_TRUE(writeFile(path, QByteArray(500, 'x')));
+    const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, mode));
     EXPECT_EQ(WriteFileAtomically(path, QStringLiteral("é\r\n").toUtf8()), QString());
     EXPECT_EQ(readAll(path), QByteArray("\xc3\xa9\r\n"));
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser), mode);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("results")});
 }
 
