@@ -180,7 +180,7 @@ void Form2::resetTable(const std::vector<ResultColumn> &columns)
         return;
     m_model->resetTable(columns);
     for (std::size_t c = 0; c < columns.size(); ++c)
-        ListView1->header()->resizeSection(int(c), PixelsFromTwips(columns[c].widthTwips));
+        ListView1->horizontalHeader()->resizeSection(int(c), PixelsFromTwips(columns[c].widthTwips));
 }
 
 void Form2::appendRows(const QString &fileTag, std::vector<WordCount> &&rows)

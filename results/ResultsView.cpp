@@ -76,13 +76,17 @@ private:
 } // namespace
 
 ResultsView::ResultsView(QWidget *parent)
-    : QTreeView(parent)
+    : QTableView(parent)
 {
-    setHeader(new TickHeader(this));
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    // A list in report style: no grid, no row numbers, rows of one height.
+    setHorizontalHeader(new TickHeader(this));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    fitRowHeight();
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
     setSortingEnabled(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -133,7 +137,19 @@ void ResultsView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QTreeView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
+}
+
+void ResultsView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        fitRowHeight();
+    QTableView::changeEvent(event);
+}
+
+void ResultsView::fitRowHeight()
+{
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
 }
 
 void ResultsView::keyboardSearch(const QString &search)
@@ -147,5 +163,5 @@ void ResultsView::keyboardSearch(const QString &search)
         if (start.isValid() && start != current)
             selectionModel()->setCurrentIndex(start, QItemSelectionModel::NoUpdate);
     }
-    QTreeView::keyboardSearch(search);
+    QTableView::keyboardSearch(search);
 }

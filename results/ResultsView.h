@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QTreeView>
+#include <QTableView>
 
 class QAction;
 class ResultsModel;
 
-// The results list: columns of fixed widths under a header that never sorts, whole rows
+// The results list in report style: columns of fixed widths under a header that never sorts, whole rows
 // selected (Shift and Ctrl extend the selection), a tick box in front of every row and one
 // in the first column's header that ticks or unticks them all. Space ticks or unticks the
 // selected rows; typing a word's first letters jumps to the next row holding it; the context
 // menu ticks or unticks everything.
-class ResultsView : public QTreeView
+class ResultsView : public QTableView
 {
     Q_OBJECT
 
@@ -30,8 +30,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void fitRowHeight();
+
     ResultsModel *m_model = nullptr;
     QAction *m_tickAll = nullptr;
     QAction *m_untickAll = nullptr;

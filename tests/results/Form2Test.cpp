@@ -118,7 +118,7 @@ void Form2Test::columnsFollowTheRunsLayout()
 {
     ResultsModel &model = m_form->model();
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const QHeaderView *header = m_form->ListView1->header();
+    const QHeaderView *header = m_form->ListView1->horizontalHeader();
 
     m_form->resetTable(combinedColumns);
     m_form->appendRows({}, {WordCount{"abc", 12}, WordCount{"a", 7}});
@@ -260,7 +260,7 @@ void Form2Test::ticking()
     QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
     view->untickAllAction()->trigger();
     QCOMPARE(model.tickedCount(), 0);
-    QTest::mouseClick(view->header()->viewport(), Qt::LeftButton, {}, QPoint(view->header()->sectionViewportPosition(0) + 6, 8));
+    QTest::mouseClick(view->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(view->horizontalHeader()->sectionViewportPosition(0) + 6, 8));
     QCOMPARE(model.tickedCount(), 4);
     QVERIFY(headerChanged.count() >= 4);
 
