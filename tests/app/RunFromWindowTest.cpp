@@ -313,6 +313,14 @@ void RunFromWindowTest::resultsWindowAfterARun()
     QCOMPARE(ui.clipboardText(), m_hello + QStringLiteral("\thello\t1\t\r\n") + m_hello
                                      + QStringLiteral("\tworld\t1\t\r\n"));
     QCOMPARE(ui.messageTexts().size(), 2); // "Done." and the clipboard's note
+
+    // Closing the results window ends the program; the main window stays hidden and its
+    // placement is not written.
+    QSignalSpy unloaded(&results, &Form2::unloaded);
+    results.close();
+    QCOMPARE(unloaded.count(), 1);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(fixture.stored("Left"), QStringLiteral("<none>"));
 }
 
 QTEST_MAIN(RunFromWindowTest)
