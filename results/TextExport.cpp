@@ -17,7 +17,10 @@ std::function<bool(qsizetype)> tickedRows(const std::vector<bool> &ticked)
 
 QString ResultsFileText(const ResultTable &table, const std::vector<bool> &ticked, const std::function<void()> &yield)
 {
-    return AlignedTableText(table, tickedRows(ticked), true, u"\r\n", yield) + QLatin1String("\r\n");
+    // Appended in place: a million rows make tens of megabytes not worth copying.
+    QString text = AlignedTableText(table, tickedRows(ticked), true, u"\r\n", yield);
+    text += QLatin1String("\r\n");
+    return text;
 }
 
 QString ResultsClipboardText(const ResultTable &table, const std::vector<bool> &ticked,
