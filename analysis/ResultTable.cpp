@@ -1,5 +1,8 @@
 #include "ResultTable.h"
 
+#include <algorithm>
+#include <charconv>
+
 void ResultTable::reset(std::vector<ResultColumn> columns)
 {
     m_columns = std::move(columns);
@@ -21,6 +24,9 @@ void ResultTable::appendRows(const QString &fileTag, std::vector<WordCount> &&ro
     const auto tag = std::uint32_t(m_tags.size());
     m_tags.push_back(fileTag);
     m_tagsUtf8.push_back(fileTag.toUtf8());
+    // One growth for the whole batch, still geometric so that many small files stay linear.
+    if (m_rows.capacity() < m_rows.size() + rows.size())
+        m_rows.reserve(std::max(m_rows.size() + rows.size(), 2 * m_rows.capacity()));
     for (WordCount &row : rows)
         m_rows.push_back(Row{std::move(row.word), row.count, tag});
 }
@@ -77,5 +83,24 @@ void ResultTable::appendCellUtf8(qsizetype row, int column, QByteArray &out) con
     case Field::Count:
         out += QByteArray::number(r.count);
         break;
+    }
+}
+
+void ResultTable::appendCell(qsizetype row, int column, QString &out) const
+{
+    const Row &r = m_rows[size_t(row)];
+    switch (fieldOf(column)) {
+    case Field::Tag:
+        out += m_tags[r.tag];
+        break;
+    case Field::Word:
+        out += QLatin1StringView(r.word.data(), qsizetype(r.word.size()));
+        break;
+    case Field::Count: {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, r.count).ptr;
+        out += QLatin1StringView(digits, end - digits);
+        break;
+    }
     }
 }

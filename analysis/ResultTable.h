@@ -42,6 +42,8 @@ public:
     // Column numbers count from 0.
     QString cell(qsizetype row, int column) const;
     qsizetype cellLength(qsizetype row, int column) const;
+    // Appends the cell, without making a string of it first.
+    void appendCell(qsizetype row, int column, QString &out) const;
     // Appends the cell as UTF-8, without making a string of it first.
     void appendCellUtf8(qsizetype row, int column, QByteArray &out) const;
 

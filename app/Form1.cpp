@@ -58,11 +58,11 @@ int checkValue(Qt::CheckState state)
 
 } // namespace
 
-Form1::Form1(UserInteraction &interaction, QWidget *parent)
+Form1::Form1(UserInteraction &interaction, ResultsSink &results, QWidget *parent)
     : QMainWindow(parent)
     , m_interaction(interaction)
     , m_settings(interaction.settings())
-    , m_results(interaction)
+    , m_results(results)
 {
     createControls();
     createMenus();

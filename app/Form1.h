@@ -2,7 +2,6 @@
 
 #include "AppSettings.h"
 #include "MainLayout.h"
-#include "TotalsMessageSink.h"
 #include "WindowRunHost.h"
 
 #include <QMainWindow>
@@ -31,7 +30,8 @@ class Form1 : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit Form1(UserInteraction &interaction, QWidget *parent = nullptr);
+    // The runs leave their results in results, which shows them in place of this window.
+    Form1(UserInteraction &interaction, ResultsSink &results, QWidget *parent = nullptr);
     ~Form1() override;
 
     void AddFiles();
@@ -83,7 +83,6 @@ public:
     QStringList files() const;
     TextListModel &fileList() { return *m_files; }
     TextListModel &previewList() { return *m_preview; }
-    TotalsMessageSink &totalsSink() { return m_results; }
     QToolBar *toolBar() const { return m_toolBar; }
     QAction *commandAction(int id) const;
 
@@ -145,7 +144,7 @@ private:
 
     UserInteraction &m_interaction;
     AppSettings m_settings;
-    TotalsMessageSink m_results;
+    ResultsSink &m_results;
     TextListModel *m_files = nullptr;
     TextListModel *m_preview = nullptr;
     QToolBar *m_toolBar = nullptr;

@@ -1,3 +1,4 @@
+#include "CommandBar.h"
 #include "Commands.h"
 #include "Form1.h"
 
@@ -8,38 +9,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-#include <algorithm>
-
 // The menu bar, the toolbar "Standard" and the one dispatch of their command ids.
-
-namespace {
-
-QFont commandBarFont()
-{
-    QFont font(QStringLiteral("Calibri"));
-    font.setPointSize(11);
-    return font;
-}
-
-QIcon commandIcon(int id)
-{
-    switch (id) {
-    case AddFilesCommand:
-        return QIcon(QStringLiteral(":/icons/add-files.svg"));
-    case AddFolderCommand:
-        return QIcon(QStringLiteral(":/icons/add-folder.svg"));
-    case StartAnalyzingCommand:
-        return QIcon(QStringLiteral(":/icons/start.svg"));
-    case ClearListCommand:
-        return QIcon(QStringLiteral(":/icons/clear-list.svg"));
-    case HelpCommand:
-        return QIcon(QStringLiteral(":/icons/help.svg"));
-    default:
-        return {};
-    }
-}
-
-} // namespace
 
 void Form1::createMenus()
 {
@@ -85,35 +55,20 @@ void Form1::createMenus()
 
 void Form1::CreateStaticBar()
 {
-    m_toolBar = new QToolBar(QStringLiteral("Standard"), this);
-    m_toolBar->setObjectName(QStringLiteral("Standard"));
-    m_toolBar->setMovable(false);
-    m_toolBar->setFloatable(false);
-    m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    m_toolBar->setIconSize(QSize(48, 48));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const QFont font = commandBarFont();
-    m_toolBar->setFont(font);
+    const auto icon = [](const char *name) { return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)); };
+    m_toolBar = CreateCommandBar(*this,
+                                 {{AddFilesCommand, QStringLiteral("Add Files"), icon("add-files")},
+                                  {AddFolderCommand, QStringLiteral("Add Folder"), icon("add-folder")},
+                                  {ClearListCommand, QStringLiteral("Clear List"), icon("clear-list")},
+                                  {StartAnalyzingCommand, QStringLiteral("Start Analyzing"), icon("start")}},
+                                 [this](int id) { dispatchCommand(id); });
+    const QFont font = CommandBarFont();
     menuBar()->setFont(font);
     for (QMenu *menu : {m1, m9, m155})
         menu->setFont(font);
-
-    const std::pair<int, QString> buttons[] = {
-        {AddFilesCommand, QStringLiteral("Add Files")},
-        {AddFolderCommand, QStringLiteral("Add Folder")},
-        {ClearListCommand, QStringLiteral("Clear List")},
-        {StartAnalyzingCommand, QStringLiteral("Start Analyzing")},
-    };
-    for (const auto &[id, caption] : buttons) {
-        QAction *action = m_toolBar->addAction(commandIcon(id), caption);
-        action->setData(id);
-        action->setObjectName(QStringLiteral("command%1").arg(id));
-        connect(action, &QAction::triggered, this, [this, id = id] { dispatchCommand(id); });
-    }
     // With the menu bar, the toolbar fits above the tab control's design top of 108 px.
     if (QLayout *buttons = m_toolBar->layout())
         buttons->setContentsMargins(4, 2, 4, 2);
-    addToolBar(Qt::TopToolBarArea, m_toolBar);
     updateCommandStates();
 }
 
@@ -125,12 +80,7 @@ QMenu *Form1::createPopupMenu()
 
 QAction *Form1::commandAction(int id) const
 {
-    if (!m_toolBar)
-        return nullptr;
-    const QList<QAction *> actions = m_toolBar->actions();
-    const auto found = std::find_if(actions.begin(), actions.end(),
-                                    [id](const QAction *action) { return action->data().toInt() == id; });
-    return found == actions.end() ? nullptr : *found;
+    return CommandBarAction(m_toolBar, id);
 }
 
 void Form1::dispatchCommand(int id)

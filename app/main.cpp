@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "Form2.h"
 #include "QtUserInteraction.h"
 
 #include <QApplication>
@@ -9,8 +10,12 @@ int main(int argc, char *argv[])
     // Ties the windows to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.orvandel.Tallivorn"));
     QtUserInteraction interaction;
-    Form1 form(interaction);
+    // The results window outlives the main window, whose runs fill it.
+    Form2 results(interaction);
+    Form1 form(interaction, results);
+    results.setMainWindow(&form);
     QObject::connect(&form, &Form1::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&results, &Form2::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     form.show();
     return app.exec();
 }

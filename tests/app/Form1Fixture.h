@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Form1.h"
+#include "Form2.h"
 #include "ScriptedInteraction.h"
 
 #include <QGuiApplication>
@@ -10,8 +11,9 @@
 
 #include <memory>
 
-// A main window on a scripted seam whose settings live in a private INI file. restart()
-// closes the window and starts a new one on the same file, as the next start of the program.
+// A main window and its results window on a scripted seam whose settings live in a private
+// INI file. restart() closes the windows and starts new ones on the same file, as the next
+// start of the program.
 class Form1Fixture
 {
 public:
@@ -48,7 +50,10 @@ public:
     Form1 &start()
     {
         m_form.reset();
-        m_form = std::make_unique<Form1>(interaction());
+        m_results.reset();
+        m_results = std::make_unique<Form2>(interaction());
+        m_form = std::make_unique<Form1>(interaction(), *m_results);
+        m_results->setMainWindow(m_form.get());
         return *m_form;
     }
 
@@ -66,14 +71,17 @@ public:
         if (m_form)
             m_form->close();
         m_form.reset();
+        m_results.reset();
         m_interaction.reset();
         return shown ? startShown() : start();
     }
 
     Form1 &form() { return *m_form; }
+    Form2 &results() { return *m_results; }
 
 private:
     QTemporaryDir m_folder;
     std::unique_ptr<ScriptedInteraction> m_interaction;
+    std::unique_ptr<Form2> m_results; // the main window's runs use it until the main window goes
     std::unique_ptr<Form1> m_form;
 };

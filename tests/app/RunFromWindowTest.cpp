@@ -1,6 +1,8 @@
 #include "Form1Fixture.h"
 
 #include "FileListView.h"
+#include "ResultsModel.h"
+#include "ResultsView.h"
 #include "ResultTable.h"
 #include "TestPdf.h"
 #include "TextListModel.h"
@@ -9,10 +11,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QToolBar>
 
 using Kind = ScriptedInteraction::Kind;
 
@@ -30,14 +34,17 @@ QString unreadable(const QString &path)
         + QStringLiteral("\r\rThis file could be password protected or in an unsupported PDF format.");
 }
 
-QString totals(int words, int lines, int withSpaces, int withoutSpaces)
+// The four labels of the results window, in order.
+QStringList totals(int words, int lines, int withSpaces, int withoutSpaces)
 {
-    return QStringLiteral(" Word count: %1\r\n Line Count: %2\r\n Character Count With Spaces: %3\r\n"
-                          " Character Count Without Spaces: %4")
-        .arg(words)
-        .arg(lines)
-        .arg(withSpaces)
-        .arg(withoutSpaces);
+    return {QStringLiteral(" Word count: %1").arg(words), QStringLiteral(" Line Count: %1").arg(lines),
+            QStringLiteral(" Character Count With Spaces: %1").arg(withSpaces),
+            QStringLiteral(" Character Count Without Spaces: %1").arg(withoutSpaces)};
+}
+
+QStringList labels(const Form2 &results)
+{
+    return {results.Label1->text(), results.Label2->text(), results.Label3->text(), results.Label4->text()};
 }
 
 } // namespace
@@ -57,6 +64,8 @@ private slots:
     void greyPasswordBoxAsksNothing();
     void perFileModeTagsRowsWithPdfPaths();
     void commandsWaitWhileRunning();
+    void runWithoutRowsLeavesTheResultsHidden();
+    void resultsWindowAfterARun();
     void closingDuringARunStopsItAndCleansUp();
 
 private:
@@ -111,7 +120,7 @@ void RunFromWindowTest::passwordsAndAnUnreadableFile()
     form.dispatchCommand(1002);
 
     const auto prompts = ui.prompts();
-    QCOMPARE(prompts.size(), 5);
+    QCOMPARE(prompts.size(), 4);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(prompts[i].kind, Kind::Input);
         QCOMPARE(prompts[i].caption, QStringLiteral("Input Password"));
@@ -122,10 +131,10 @@ void RunFromWindowTest::passwordsAndAnUnreadableFile()
     QCOMPARE(prompts[2].text, passwordPrompt(m_notes));
     QCOMPARE(prompts[3].kind, Kind::Message);
     QCOMPARE(prompts[3].text, unreadable(m_notes));
-    QCOMPARE(prompts[4].kind, Kind::Message);
-    QCOMPARE(prompts[4].text, totals(4, 4, 27, 23));
-    QVERIFY(prompts[4].caption.isEmpty());
-    QCOMPARE(form.totalsSink().table().rowCount(), 4); // hello, world, secret, words
+    QCOMPARE(labels(fixture.results()), totals(4, 4, 27, 23));
+    QCOMPARE(fixture.results().rowCount(), 4); // hello, world, secret, words
+    QVERIFY(fixture.results().isVisible());
+    QVERIFY(!form.isVisible());
 
     // The bar moved only when its value changed, first with the files, and ended at 0.
     QVERIFY(progress.count() >= 4);
@@ -148,7 +157,8 @@ void RunFromWindowTest::greyPasswordBoxAsksNothing()
     form.appendFiles({m_hello, m_locked});
     form.Start();
     QVERIFY(fixture.interaction().prompts(Kind::Input).isEmpty());
-    QCOMPARE(fixture.interaction().messageTexts(), QStringList({unreadable(m_locked), totals(2, 2, 13, 11)}));
+    QCOMPARE(fixture.interaction().messageTexts(), QStringList({unreadable(m_locked)}));
+    QCOMPARE(labels(fixture.results()), totals(2, 2, 13, 11));
 }
 
 void RunFromWindowTest::perFileModeTagsRowsWithPdfPaths()
@@ -159,8 +169,9 @@ void RunFromWindowTest::perFileModeTagsRowsWithPdfPaths()
     form.appendFiles({m_report, m_hello});
     form.Start();
     // Totals over both files, as in the combined mode.
-    QCOMPARE(fixture.interaction().messageTexts(), QStringList{totals(4, 4, 26, 22)});
-    const ResultTable &table = form.totalsSink().table();
+    QVERIFY(fixture.interaction().messageTexts().isEmpty());
+    QCOMPARE(labels(fixture.results()), totals(4, 4, 26, 22));
+    const ResultTable &table = fixture.results().table();
     QCOMPARE(table.columns().size(), std::size_t(3));
     QCOMPARE(table.rowCount(), 4);
     QCOMPARE(table.cell(0, 0), m_pdfs.filePath("Report.pdf"));
@@ -210,7 +221,7 @@ void RunFromWindowTest::commandsWaitWhileRunning()
 
     QVERIFY(checked);
     QCOMPARE(ui.prompts(Kind::Input).size(), 2);
-    QCOMPARE(ui.messageTexts().last(), totals(4, 4, 26, 22));
+    QCOMPARE(labels(fixture.results()), totals(4, 4, 26, 22));
     QVERIFY(!form.isRunning());
     for (const int id : {1000, 1001, 1002, 1003})
         QVERIFY(form.commandAction(id)->isEnabled());
@@ -251,6 +262,67 @@ void RunFromWindowTest::closingDuringARunStopsItAndCleansUp()
     QVERIFY(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     QVERIFY(fixture.stored("Left") != QLatin1String("<none>"));
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void RunFromWindowTest::runWithoutRowsLeavesTheResultsHidden()
+{
+    Form1Fixture fixture;
+    Form1 &form = fixture.startShown();
+    form.appendFiles({m_notes});
+    form.Start();
+    QCOMPARE(fixture.interaction().messageTexts(),
+             QStringList({unreadable(m_notes), QStringLiteral("No text was found in PDF(s).")}));
+    QVERIFY(form.isVisible());
+    QVERIFY(!fixture.results().isVisible());
+}
+
+void RunFromWindowTest::resultsWindowAfterARun()
+{
+    Form1Fixture fixture;
+    ScriptedInteraction &ui = fixture.interaction();
+    Form1 &form = fixture.startShown();
+    Form2 &results = fixture.results();
+    form.appendFiles({m_hello});
+    form.Start();
+    QVERIFY(results.isVisible());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(results.model().columnCount(), 2);
+
+    // Back, then a per-file run: the window comes again with three columns and one toolbar.
+    results.dispatchCommand(1004);
+    QVERIFY(form.isVisible());
+    QVERIFY(!results.isVisible());
+    QCOMPARE(results.rowCount(), 0);
+    form.Option2->click();
+    form.Start();
+    QVERIFY(results.isVisible());
+    QCOMPARE(results.findChildren<QToolBar *>().size(), 1);
+    QCOMPARE(results.model().columnCount(), 3);
+    QCOMPARE(results.model().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Filename"));
+
+    // Tick all, then the file and the clipboard get every row.
+    results.ListView1->tickAllAction()->trigger();
+    const QString path = fixture.path("words.txt");
+    ui.queueSaveFileName(path);
+    results.dispatchCommand(1000);
+    results.dispatchCommand(1002);
+    const QString pad = QString(m_hello.size() - 8, QLatin1Char(' '));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(saved.readAll()),
+             QStringLiteral("Filename") + pad + QStringLiteral("\tWords\tCount\t\r\n") + m_hello
+                 + QStringLiteral("\thello\t1    \t\r\n") + m_hello + QStringLiteral("\tworld\t1    \t\r\n\r\n"));
+    QCOMPARE(ui.clipboardText(), m_hello + QStringLiteral("\thello\t1\t\r\n") + m_hello
+                                     + QStringLiteral("\tworld\t1\t\r\n"));
+    QCOMPARE(ui.messageTexts().size(), 2); // "Done." and the clipboard's note
+
+    // Closing the results window ends the program; the main window stays hidden and its
+    // placement is not written.
+    QSignalSpy unloaded(&results, &Form2::unloaded);
+    results.close();
+    QCOMPARE(unloaded.count(), 1);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(fixture.stored("Left"), QStringLiteral("<none>"));
 }
 
 QTEST_MAIN(RunFromWindowTest)

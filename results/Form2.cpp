@@ -1,0 +1,282 @@
+#include "Form2.h"
+
+#include "CommandBar.h"
+#include "MainLayout.h"
+#include "ResultsModel.h"
+#include "ResultsView.h"
+#include "WindowHelpers.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QIcon>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QToolBar>
+
+namespace {
+
+QFont controlFont()
+{
+    QFont font(QStringLiteral("Calibri"));
+    font.setPointSizeF(11.25);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+Form2::Form2(UserInteraction &interaction, QWidget *parent)
+    : QMainWindow(parent)
+    , m_interaction(interaction)
+{
+    createControls();
+}
+
+Form2::~Form2()
+{
+    // The list and its model read m_table, which is gone before the window's children are.
+    delete ListView1;
+    delete m_model;
+}
+
+void Form2::createControls()
+{
+    setObjectName(QStringLiteral("Form2"));
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    client->installEventFilter(this);
+
+    const QFont font = controlFont();
+    Frame1 = new QGroupBox(QStringLiteral("Word - Line - Character Counts"), client);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFont(font);
+    const auto label = [&](const char *name, const QString &caption, const QRect &twips) {
+        auto *created = new QLabel(caption, Frame1);
+        created->setObjectName(QLatin1String(name));
+        created->setFont(font);
+        created->setGeometry(PixelsFromTwips(twips));
+        return created;
+    };
+    Label1 = label("Label1", QStringLiteral(" Word Count: "), {240, 300, 1275, 270});
+    Label2 = label("Label2", QStringLiteral(" Line Count: "), {240, 645, 1140, 270});
+    Label3 = label("Label3", QStringLiteral(" Character Count With Spaces: "), {2640, 300, 2820, 270});
+    Label4 = label("Label4", QStringLiteral(" Character Count Without Spaces: "), {2640, 645, 3135, 270});
+    // White until the window's first use gives it the face colours.
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    for (QWidget *widget : std::initializer_list<QWidget *>{Frame1, Label1, Label2, Label3, Label4}) {
+        widget->setPalette(white);
+        widget->setAutoFillBackground(true);
+    }
+
+    m_model = new ResultsModel(m_table, this);
+    ListView1 = new ResultsView(client);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setAccessibleName(QStringLiteral("Results"));
+    ListView1->setFont(font);
+    ListView1->setResultsModel(m_model);
+    setFocusProxy(ListView1);
+    placeControls();
+}
+
+// ---- Load step, at the window's first use
+
+void Form2::ensureLoaded()
+{
+    if (!m_loaded)
+        Load();
+}
+
+void Form2::Load()
+{
+    m_loaded = true;
+    SetFaceColors(*this);
+    // The frame's caption sits on its top line, over the face colour.
+    const QString face = Frame1->palette().color(QPalette::Window).name();
+    Frame1->setStyleSheet(
+        QStringLiteral("QGroupBox#Frame1 { border: 1px solid palette(mid); border-radius: 3px; margin-top: 9px;"
+                       " background-color: %1; }"
+                       "QGroupBox#Frame1::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                       " left: 8px; padding: 0px 3px; background-color: %1; }")
+            .arg(face));
+    resize(PixelsFromTwips(ResultsLayout::ClientWidth), PixelsFromTwips(ResultsLayout::ClientHeight));
+    CenterForm(*this);
+    setWindowTitle(QStringLiteral("Tallivorn"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tallivorn.svg")));
+    CreateStaticBar();
+}
+
+void Form2::CreateStaticBar()
+{
+    if (m_toolBar)
+        return;
+    const auto icon = [](const char *name) { return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)); };
+    m_toolBar = CreateCommandBar(*this,
+                                 {{BackCommand, QStringLiteral("Back"), icon("back")},
+                                  {SaveResultsCommand, QStringLiteral("Save Results"), icon("save-results")},
+                                  {SaveExcelCommand, QStringLiteral("Save Results As Excel File"), icon("save-excel")},
+                                  {SaveClipboardCommand, QStringLiteral("Save Results To Clipboard"),
+                                   icon("save-clipboard")}},
+                                 [this](int id) { dispatchCommand(id); });
+    // Without a menu bar the toolbar's buttons are reached with Tab.
+    for (QAction *action : m_toolBar->actions()) {
+        if (QWidget *button = m_toolBar->widgetForAction(action))
+            button->setFocusPolicy(Qt::TabFocus);
+    }
+    if (QLayout *buttons = m_toolBar->layout())
+        buttons->setContentsMargins(4, 2, 4, 2);
+    updateCommandStates();
+}
+
+QMenu *Form2::createPopupMenu()
+{
+    // The toolbar stays; there is nothing to switch on or off.
+    return nullptr;
+}
+
+QAction *Form2::commandAction(int id) const
+{
+    return CommandBarAction(m_toolBar, id);
+}
+
+void Form2::dispatchCommand(int id)
+{
+    switch (id) {
+    case BackCommand:
+        Back();
+        break;
+    case SaveResultsCommand:
+        SaveResults();
+        break;
+    case SaveExcelCommand:
+        SaveExcel();
+        break;
+    case SaveClipboardCommand:
+        SaveClipboard();
+        break;
+    default:
+        break;
+    }
+}
+
+void Form2::updateCommandStates()
+{
+    for (const int id : {BackCommand, SaveResultsCommand, SaveClipboardCommand}) {
+        if (QAction *action = commandAction(id))
+            action->setEnabled(!m_saving);
+    }
+    if (QAction *action = commandAction(SaveExcelCommand))
+        action->setEnabled(false);
+}
+
+// ---- What a run fills in
+
+void Form2::resetTable(const std::vector<ResultColumn> &columns)
+{
+    ensureLoaded();
+    if (m_saving)
+        return;
+    m_model->resetTable(columns);
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        ListView1->horizontalHeader()->resizeSection(int(c), PixelsFromTwips(columns[c].widthTwips));
+}
+
+void Form2::appendRows(const QString &fileTag, std::vector<WordCount> &&rows)
+{
+    m_model->appendRows(fileTag, std::move(rows));
+}
+
+qsizetype Form2::rowCount() const
+{
+    return m_table.rowCount();
+}
+
+void Form2::setCaption(QLabel *label, const QString &caption)
+{
+    label->setText(caption);
+    label->adjustSize();
+}
+
+void Form2::setTotals(const RunTotals &totals)
+{
+    ensureLoaded();
+    const QStringList captions = TotalsCaptions(totals);
+    QLabel *const labels[] = {Label1, Label2, Label3, Label4};
+    for (int i = 0; i < 4 && i < captions.size(); ++i)
+        setCaption(labels[i], captions[i]);
+}
+
+void Form2::showResults()
+{
+    ensureLoaded();
+    ListView1->scrollToTop();
+    show();
+    activateWindow();
+    ListView1->setFocus();
+    if (m_mainWindow)
+        m_mainWindow->hide();
+}
+
+// ---- Commands
+
+void Form2::ClearResults()
+{
+    if (m_saving)
+        return;
+    m_model->clearRows();
+}
+
+void Form2::Back()
+{
+    if (m_saving)
+        return;
+    ClearResults();
+    if (m_mainWindow)
+        m_mainWindow->show();
+    hide();
+}
+
+// ---- Closing
+
+void Form2::closeEvent(QCloseEvent *event)
+{
+    // Closing the results window ends the program without writing the main window's placement.
+    event->accept();
+    emit unloaded();
+}
+
+// ---- Layout
+
+bool Form2::eventFilter(QObject *watched, QEvent *event)
+{
+    // The client widget moves or resizes whenever the window or the toolbar changes size.
+    if (watched == centralWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        layOutFromWindow();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Form2::layOutFromWindow()
+{
+    if (isMinimized())
+        return;
+    const QWidget *client = centralWidget();
+    // The toolbar takes the top of the client area; when it is taller than the room the
+    // design leaves it, the frame moves down with it.
+    m_barsHeight = std::min(client->y(), PixelsFromTwips(ResultsLayout::FrameTop));
+    Layout(TwipsFromPixels(client->width()), TwipsFromPixels(client->height() + m_barsHeight));
+}
+
+void Form2::Layout(int clientWidth, int clientHeight)
+{
+    LayOutResultsWindow(m_layout, clientWidth, clientHeight);
+    placeControls();
+}
+
+void Form2::placeControls()
+{
+    const QPoint belowBars(0, -m_barsHeight);
+    Frame1->setGeometry(PixelsFromTwips(m_layout.frame()).translated(belowBars));
+    ListView1->setGeometry(PixelsFromTwips(m_layout.list()).translated(belowBars));
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "ResultTable.h"
+#include "ResultsLayout.h"
+#include "RunHost.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QToolBar;
+class ResultsModel;
+class ResultsView;
+class UserInteraction;
+
+// The ids of the results window's toolbar commands.
+enum ResultsCommandId : int {
+    SaveResultsCommand = 1000,
+    SaveExcelCommand = 1001,
+    SaveClipboardCommand = 1002,
+    BackCommand = 1004,
+};
+
+// The results window: the four totals of a run in Frame1, the results table in ListView1 and
+// the toolbar "Standard" with Back and the saves. An analysis run fills it as its results
+// sink; it is built at its first use and lives, hidden between runs, until the program ends.
+// Closing it ends the program.
+class Form2 : public QMainWindow, public ResultsSink
+{
+    Q_OBJECT
+
+public:
+    explicit Form2(UserInteraction &interaction, QWidget *parent = nullptr);
+    ~Form2() override;
+
+    // The window that Back shows again and that showing the results hides.
+    void setMainWindow(QWidget *mainWindow) { m_mainWindow = mainWindow; }
+
+    void resetTable(const std::vector<ResultColumn> &columns) override;
+    void appendRows(const QString &fileTag, std::vector<WordCount> &&rows) override;
+    qsizetype rowCount() const override;
+    void setTotals(const RunTotals &totals) override;
+    void showResults() override;
+
+    void CreateStaticBar();
+    void Back();
+    void ClearResults();
+    // Asks for a file name (and whether to replace an existing file), then saves.
+    void SaveResults();
+    // Writes the header and the ticked rows to the file, replacing it, then says "Done.".
+    void saveResultsTo(const QString &path);
+    // The spreadsheet export; its button stays disabled until the export exists.
+    void SaveExcel();
+    void SaveClipboard();
+
+    // Lays the controls out for a client area of W x H twips, toolbar included.
+    void Layout(int clientWidth, int clientHeight);
+    const ResultsLayout &layoutTwips() const { return m_layout; }
+
+    bool isLoaded() const { return m_loaded; }
+    // True while a save builds or writes its text; the other saves and Back wait meanwhile.
+    bool isSaving() const { return m_saving; }
+    ResultsModel &model() { return *m_model; }
+    const ResultTable &table() const { return m_table; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    QAction *commandAction(int id) const;
+
+    static const QString SaveTitle;
+    static const QString SaveFilter;
+    static const QString ClipboardMessage;
+
+    QGroupBox *Frame1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    ResultsView *ListView1 = nullptr;
+
+public slots:
+    // Runs the command with this id; any other id does nothing.
+    void dispatchCommand(int id);
+
+signals:
+    // The window has been closed; the program ends.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    QMenu *createPopupMenu() override;
+
+private:
+    class Saving;
+
+    void createControls();
+    void Load();
+    void ensureLoaded();
+    void setCaption(QLabel *label, const QString &caption);
+    void layOutFromWindow();
+    void placeControls();
+    void updateCommandStates();
+    void yieldNow();
+
+    UserInteraction &m_interaction;
+    ResultTable m_table;
+    ResultsModel *m_model = nullptr;
+    QWidget *m_mainWindow = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    ResultsLayout m_layout;
+    int m_barsHeight = 0;
+    bool m_loaded = false;
+    bool m_saving = false;
+    QElapsedTimer m_sinceYield;
+    unsigned m_yieldCalls = 0;
+};
