@@ -1,0 +1,145 @@
+// Exports into a real, headless LibreOffice and reads the cells back through UNO. The office is
+// started once, with a private profile; every export's helper reaches that same office.
+#include "OfficeConnection.h"
+#include "ResultsTables.h"
+#include "ScriptedInteraction.h"
+#include "SpreadsheetExport.h"
+#include "Watchdog.h"
+
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/table/CellContentType.hpp>
+#include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace css;
+
+namespace {
+
+class CalcExportTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        profile = new QTemporaryDir;
+        officeArguments = {"--headless", "--invisible",
+                           "-env:UserInstallation=" + QUrl::fromLocalFile(profile->path()).toString()};
+        OfficeLaunch launch;
+        launch.program = OfficeProgramPath().toStdString();
+        for (const QString &argument : officeArguments)
+            launch.extraArguments.push_back(argument.toStdString());
+        launch.answerLimit = std::chrono::seconds(120);
+        if (launch.program.empty())
+            return;
+        office = new OfficeConnection;
+        watchdog = new Watchdog([] { office->cut(); });
+        office->open(launch, *watchdog);
+    }
+    static void TearDownTestSuite()
+    {
+        if (office) {
+            for (const auto &document : documents())
+                uno::Reference<util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+            frame::Desktop::create(office->remoteContext())->terminate();
+            EXPECT_TRUE(office->waitForOfficeEnd(std::chrono::seconds(60)));
+        }
+        delete watchdog;
+        delete office;
+        delete profile;
+    }
+    void SetUp() override
+    {
+        if (!office)
+            GTEST_SKIP() << "LibreOffice not installed";
+    }
+
+    static std::vector<uno::Reference<sheet::XSpreadsheetDocument>> documents()
+    {
+        std::vector<uno::Reference<sheet::XSpreadsheetDocument>> found;
+        auto components = frame::Desktop::create(office->remoteContext())->getComponents()->createEnumeration();
+        while (components->hasMoreElements()) {
+            uno::Reference<sheet::XSpreadsheetDocument> document(components->nextElement(), uno::UNO_QUERY);
+            if (document.is())
+                found.push_back(document);
+        }
+        return found;
+    }
+
+    // One cell as kind and content: "text:...", "number:...", "formula:..." or "empty".
+    static std::string cellAt(const uno::Reference<sheet::XSpreadsheet> &sheet, int column, int row)
+    {
+        uno::Reference<table::XCell> cell = sheet->getCellByPosition(column, row);
+        switch (cell->getType()) {
+        case table::CellContentType_EMPTY:
+            return "empty";
+        case table::CellContentType_VALUE:
+            return "number:" + std::to_string(std::int64_t(cell->getValue()));
+        case table::CellContentType_TEXT:
+            return "text:" + std::string(uno::Reference<text::XText>(cell, uno::UNO_QUERY_THROW)->getString().toUtf8().getStr());
+        default:
+            return "formula:" + std::string(cell->getFormula().toUtf8().getStr());
+        }
+    }
+
+    static inline QTemporaryDir *profile = nullptr;
+    static inline QStringList officeArguments;
+    static inline OfficeConnection *office = nullptr;
+    static inline Watchdog *watchdog = nullptr;
+};
+
+TEST_F(CalcExportTest, TwoExportsGiveTwoDocumentsWithTheTickedRowsAsTextAndNumbers)
+{
+    QTemporaryDir dir;
+    ScriptedInteraction ui(dir.filePath("settings.ini"));
+    SpreadsheetExport::Settings settings;
+    settings.officeArguments = officeArguments;
+    settings.answerSeconds = 120;
+    SpreadsheetExport exporter(ui, {}, settings);
+
+    const size_t before = documents().size();
+    exporter.run(FivePerFileRows(), RowsTwoAndFiveTicked);
+    exporter.run(FivePerFileRows(), {true});
+    EXPECT_EQ(ui.prompts().size(), 0) << ui.prompts().value(0).text.toStdString();
+    const auto after = documents();
+    ASSERT_EQ(after.size(), before + 2);
+
+    std::vector<std::vector<std::string>> sheets;
+    for (const auto &document : after) {
+        uno::Reference<sheet::XSpreadsheet> sheet(
+            uno::Reference<container::XIndexAccess>(document->getSheets(), uno::UNO_QUERY_THROW)->getByIndex(0),
+            uno::UNO_QUERY_THROW);
+        std::vector<std::string> cells;
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column < 3; ++column)
+                cells.push_back(cellAt(sheet, column, row));
+        sheets.push_back(cells);
+    }
+    const std::vector<std::string> header{"text:Filename", "text:Words", "text:Count"};
+    const std::vector<std::string> empty(3, "empty");
+    auto join = [](std::initializer_list<std::vector<std::string>> rows) {
+        std::vector<std::string> all;
+        for (const auto &row : rows)
+            all.insert(all.end(), row.begin(), row.end());
+        return all;
+    };
+    const auto first = join({header, empty, {"text:/data/a=b.pdf", "text:beta", "number:2"}, empty, empty,
+                             {"text:=1+2", "text:omega", "number:1234567"}, empty});
+    const auto second = join({header, {"text:/data/a=b.pdf", "text:alpha", "number:1"}, empty, empty, empty,
+                              empty, empty});
+    // The desktop lists the newest document first.
+    EXPECT_TRUE(std::find(sheets.begin(), sheets.end(), first) != sheets.end());
+    EXPECT_TRUE(std::find(sheets.begin(), sheets.end(), second) != sheets.end());
+}
+
+} // namespace
