@@ -17,9 +17,9 @@ QString CalcHelperPath()
 
 QString OfficeProgramPath()
 {
-    const QString fromEnvironment = qEnvironmentVariable("TALLIVORN_OFFICE");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
+    // Set but empty, it means no office (the tests run so unless they ask for one).
+    if (qEnvironmentVariableIsSet("TALLIVORN_OFFICE"))
+        return qEnvironmentVariable("TALLIVORN_OFFICE");
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (!onPath.isEmpty())
         return onPath;

@@ -13,8 +13,8 @@ class QProcess;
 // by the environment variable TALLIVORN_CALC_HELPER.
 QString CalcHelperPath();
 
-// The office program: the one named by TALLIVORN_OFFICE, else LibreOffice's soffice; "" where
-// no office is installed.
+// The office program: the one named by TALLIVORN_OFFICE when it is set, else LibreOffice's
+// soffice; "" where no office is installed.
 QString OfficeProgramPath();
 
 // One run of the helper. The sheet stream is fed to its standard input as it is made; the

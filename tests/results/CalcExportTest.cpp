@@ -18,6 +18,7 @@
 #include <com/sun/star/util/XCloseable.hpp>
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -36,7 +37,8 @@ protected:
         officeArguments = {"--headless", "--invisible",
                            "-env:UserInstallation=" + QUrl::fromLocalFile(profile->path()).toString()};
         OfficeLaunch launch;
-        launch.program = OfficeProgramPath().toStdString();
+        const QString soffice = QStandardPaths::findExecutable("soffice");
+        launch.program = soffice.toStdString();
         for (const QString &argument : officeArguments)
             launch.extraArguments.push_back(argument.toStdString());
         launch.answerLimit = std::chrono::seconds(120);
@@ -103,6 +105,7 @@ TEST_F(CalcExportTest, TwoExportsGiveTwoDocumentsWithTheTickedRowsAsTextAndNumbe
     QTemporaryDir dir;
     ScriptedInteraction ui(dir.filePath("settings.ini"));
     SpreadsheetExport::Settings settings;
+    settings.officeProgram = QStandardPaths::findExecutable("soffice");
     settings.officeArguments = officeArguments;
     settings.answerSeconds = 120;
     SpreadsheetExport exporter(ui, {}, settings);
