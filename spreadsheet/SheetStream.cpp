@@ -88,9 +88,20 @@ void SheetStreamWriter::finish()
 
 std::string ReplaySheetStream(std::istream &in, Spreadsheet &target)
 {
+    std::string error = ReadSheetStreamStart(in);
+    return error.empty() ? ReplaySheetRecords(in, target) : error;
+}
+
+std::string ReadSheetStreamStart(std::istream &in)
+{
     std::string magic(Magic.size(), '\0');
     if (!in.read(magic.data(), std::streamsize(magic.size())) || magic != Magic)
         return "not a sheet stream";
+    return {};
+}
+
+std::string ReplaySheetRecords(std::istream &in, Spreadsheet &target)
+{
     std::vector<SheetRow> rows;
     for (;;) {
         char record = 0;

@@ -33,3 +33,7 @@ private:
 // Reads a stream and makes its calls on target as they arrive. Returns an empty string for a
 // complete stream, otherwise why it is not one. Exceptions thrown by target pass through.
 std::string ReplaySheetStream(std::istream &in, Spreadsheet &target);
+
+// The same in two steps, so the stream is known to be one before anything is started for it.
+std::string ReadSheetStreamStart(std::istream &in);
+std::string ReplaySheetRecords(std::istream &in, Spreadsheet &target);

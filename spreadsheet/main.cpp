@@ -112,6 +112,8 @@ int main(int argc, char **argv)
             return fail(CalcHelperExit::BadInput, "cannot read " + sheetFile);
     }
     std::istream &in = sheetFile == "-" ? std::cin : file;
+    if (const std::string error = ReadSheetStreamStart(in); !error.empty())
+        return fail(CalcHelperExit::BadInput, error);
 
     OfficeConnection office;
     Watchdog watchdog([&office] { office.cut(); });
@@ -125,7 +127,7 @@ int main(int argc, char **argv)
         }
         heartbeat();
         WatchedSpreadsheet watchedDocument(*document, watchdog, launch.answerLimit);
-        const std::string streamError = ReplaySheetStream(in, watchedDocument);
+        const std::string streamError = ReplaySheetRecords(in, watchedDocument);
         if (!streamError.empty())
             return fail(CalcHelperExit::BadInput, streamError);
         return CalcHelperExit::Done;
