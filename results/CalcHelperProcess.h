@@ -34,6 +34,7 @@ public:
     CalcHelperProcess(const CalcHelperProcess &) = delete;
     CalcHelperProcess &operator=(const CalcHelperProcess &) = delete;
 
+    bool started() const { return m_started; }
     // Queues bytes for the helper's input; they are passed on while events are handled.
     void write(std::string_view bytes);
 

@@ -118,9 +118,11 @@ QString SpreadsheetExport::showInOffice(const ResultTable &table, const std::vec
     m_sinceYield.invalidate();
     // The helper starts the office while the sheet is still being made.
     CalcHelperProcess helper(m_settings.helperProgram, arguments);
-    SheetStreamWriter stream([&helper](std::string_view bytes) { helper.write(bytes); });
-    FillSheet(table, ticked, stream, [this] { yield(); });
-    stream.finish();
+    if (helper.started()) {
+        SheetStreamWriter stream([&helper](std::string_view bytes) { helper.write(bytes); });
+        FillSheet(table, ticked, stream, [this] { yield(); });
+        stream.finish();
+    }
     const CalcHelperProcess::Result result
         = helper.finish(std::chrono::seconds(m_settings.answerSeconds + HelperGraceSeconds));
     setBusy(false);
