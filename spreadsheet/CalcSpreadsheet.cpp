@@ -67,10 +67,11 @@ void CalcSpreadsheet::putRows(std::int64_t firstRow, const std::vector<SheetRow>
 
 void CalcSpreadsheet::fitColumns(int columnCount)
 {
-    uno::Reference<table::XColumnRowRange> ranges(m_sheet, uno::UNO_QUERY_THROW);
-    uno::Reference<container::XIndexAccess> columns(ranges->getColumns(), uno::UNO_QUERY_THROW);
-    for (int c = 0; c < columnCount && c < columns->getCount(); ++c) {
-        uno::Reference<beans::XPropertySet> column(columns->getByIndex(c), uno::UNO_QUERY_THROW);
-        column->setPropertyValue("OptimalWidth", uno::Any(true));
-    }
+    if (columnCount <= 0)
+        return;
+    // One call for all columns: the office measures the cells in one pass.
+    uno::Reference<table::XColumnRowRange> range(
+        m_sheet->getCellRangeByPosition(0, 0, columnCount - 1, 0), uno::UNO_QUERY_THROW);
+    uno::Reference<beans::XPropertySet> columns(range->getColumns(), uno::UNO_QUERY_THROW);
+    columns->setPropertyValue("OptimalWidth", uno::Any(true));
 }

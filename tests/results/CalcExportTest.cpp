@@ -6,6 +6,7 @@
 #include "SpreadsheetExport.h"
 #include "Watchdog.h"
 
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
@@ -14,6 +15,8 @@
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/table/XTableColumns.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
@@ -118,10 +121,17 @@ TEST_F(CalcExportTest, TwoExportsGiveTwoDocumentsWithTheTickedRowsAsTextAndNumbe
     ASSERT_EQ(after.size(), before + 2);
 
     std::vector<std::vector<std::string>> sheets;
+    std::vector<std::vector<sal_Int32>> widths;
     for (const auto &document : after) {
         uno::Reference<sheet::XSpreadsheet> sheet(
             uno::Reference<container::XIndexAccess>(document->getSheets(), uno::UNO_QUERY_THROW)->getByIndex(0),
             uno::UNO_QUERY_THROW);
+        auto columns = uno::Reference<table::XColumnRowRange>(sheet, uno::UNO_QUERY_THROW)->getColumns();
+        widths.emplace_back();
+        for (int column = 0; column < 3; ++column) {
+            uno::Reference<beans::XPropertySet> properties(columns->getByIndex(column), uno::UNO_QUERY_THROW);
+            widths.back().push_back(properties->getPropertyValue("Width").get<sal_Int32>());
+        }
         std::vector<std::string> cells;
         for (int row = 0; row < 7; ++row)
             for (int column = 0; column < 3; ++column)
@@ -140,9 +150,13 @@ TEST_F(CalcExportTest, TwoExportsGiveTwoDocumentsWithTheTickedRowsAsTextAndNumbe
                              {"text:=1+2", "text:omega", "number:1234567"}, empty});
     const auto second = join({header, {"text:/data/a=b.pdf", "text:alpha", "number:1"}, empty, empty, empty,
                               empty, empty});
-    // The desktop lists the newest document first.
     EXPECT_TRUE(std::find(sheets.begin(), sheets.end(), first) != sheets.end());
     EXPECT_TRUE(std::find(sheets.begin(), sheets.end(), second) != sheets.end());
+    // Fitted: the file name column is the widest, the short columns narrower than the default.
+    for (const auto &w : widths) {
+        EXPECT_GT(w[0], w[1]);
+        EXPECT_LT(w[2], 2258); // the default column width, in 1/100 mm
+    }
 }
 
 } // namespace
