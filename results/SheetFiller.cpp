@@ -71,8 +71,8 @@ void FillSheet(const ResultTable &table, const std::vector<bool> &ticked, Spread
         block.clear();
         gap = 0;
     };
-    for (qsizetype row = 0; row < table.rowCount(); ++row) {
-        yieldNow();
+    // The window may act while it is let through, so the row count is read after every yield.
+    for (qsizetype row = 0; row < table.rowCount(); ++row, yieldNow()) {
         if (!isTicked(ticked, row)) {
             ++gap;
             continue;

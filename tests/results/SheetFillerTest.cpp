@@ -90,6 +90,18 @@ TEST(SheetFiller, RowsTravelInBlocksThatLongGapsSplit)
     }
 }
 
+TEST(SheetFiller, ATableEmptiedWhileTheWindowWorksEndsTheSheetThere)
+{
+    ResultTable table = FivePerFileRows();
+    RecordingSpreadsheet sheet;
+    int yields = 0; // one after the header, then one after each row
+    FillSheet(table, std::vector<bool>(5, true), sheet, [&] {
+        if (++yields == 3)
+            table.clearRows();
+    });
+    EXPECT_EQ(sheet.calls, (std::vector<std::string>{"show", "rows 0+1", "rows 1+2", "fit 3"}));
+}
+
 TEST(SheetStream, CarriesEveryCallAndCellKindAcrossAndNoticesACutOffStream)
 {
     const ResultTable table = FivePerFileRows();
