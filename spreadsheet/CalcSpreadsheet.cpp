@@ -24,7 +24,10 @@ CalcSpreadsheet::CalcSpreadsheet(const uno::Reference<uno::XComponentContext> &o
     uno::Sequence<beans::PropertyValue> properties(1);
     properties.getArray()[0] = beans::PropertyValue("Hidden", 0, uno::Any(false), beans::PropertyState_DIRECT_VALUE);
     m_document = desktop->loadComponentFromURL("private:factory/scalc", "_blank", 0, properties);
-    uno::Reference<sheet::XSpreadsheetDocument> document(m_document, uno::UNO_QUERY_THROW);
+    // An office without its Calc module answers with nothing, which is no lost connection.
+    uno::Reference<sheet::XSpreadsheetDocument> document(m_document, uno::UNO_QUERY);
+    if (!document.is())
+        throw uno::Exception("the office made no spreadsheet document", nullptr);
     uno::Reference<container::XIndexAccess> sheets(document->getSheets(), uno::UNO_QUERY_THROW);
     m_sheet.set(sheets->getByIndex(0), uno::UNO_QUERY_THROW);
 }
