@@ -62,6 +62,10 @@ public:
     // any thread.
     void cut();
 
+    // The office program started by open(), leading a process group of its own; -1 when it has
+    // ended (as it does when an office that already ran took the request over).
+    pid_t officeProcess() const { return m_office; }
+
     // Waits up to limit for the office program that open() started to end (after the office
     // was told to terminate); true when it has ended, or when none was started here.
     bool waitForOfficeEnd(std::chrono::milliseconds limit);

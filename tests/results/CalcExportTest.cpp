@@ -1,8 +1,10 @@
 // Exports into a real, headless LibreOffice and reads the cells back through UNO. The office is
 // started once, with a private profile; every export's helper reaches that same office.
+#include "CalcHelperExit.h"
 #include "OfficeConnection.h"
 #include "ResultsTables.h"
 #include "ScriptedInteraction.h"
+#include "SheetStream.h"
 #include "SpreadsheetExport.h"
 #include "Watchdog.h"
 
@@ -21,11 +23,15 @@
 #include <com/sun/star/util/XCloseable.hpp>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 using namespace css;
 
@@ -157,6 +163,39 @@ TEST_F(CalcExportTest, TwoExportsGiveTwoDocumentsWithTheTickedRowsAsTextAndNumbe
         EXPECT_GT(w[0], w[1]);
         EXPECT_LT(w[2], 2258); // the default column width, in 1/100 mm
     }
+}
+
+TEST_F(CalcExportTest, AnOfficeThatStopsAnsweringPartWayIsGivenUpWithinTheLimit)
+{
+    const pid_t officeGroup = office->officeProcess();
+    ASSERT_GT(officeGroup, 0);
+    QStringList arguments{"--office", QStandardPaths::findExecutable("soffice"), "--timeout", "3"};
+    for (const QString &argument : officeArguments)
+        arguments << "--office-arg" << argument;
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(qEnvironmentVariable("TALLIVORN_CALC_HELPER"), arguments);
+    SheetStreamWriter stream([&](std::string_view bytes) { helper.write(bytes.data(), qint64(bytes.size())); });
+    stream.show();
+    // One sign of life each for the connection, the new document and its showing.
+    QByteArray beats;
+    while (beats.size() < 3 && helper.waitForReadyRead(60000))
+        beats += helper.readAllStandardOutput();
+    ASSERT_EQ(beats, "...");
+
+    ::kill(-officeGroup, SIGSTOP);
+    QElapsedTimer clock;
+    clock.start();
+    stream.putRows(0, {{SheetCell::makeText("never answered")}});
+    stream.finish();
+    helper.closeWriteChannel();
+    const bool ended = helper.waitForFinished(30000);
+    const qint64 elapsed = clock.elapsed();
+    ::kill(-officeGroup, SIGCONT);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(helper.exitCode(), CalcHelperExit::OfficeStoppedAnswering);
+    EXPECT_GE(elapsed, 3000);
+    EXPECT_LT(elapsed, 3000 + 5000 + 2000); // the limit, and at most the grace after the cut
 }
 
 } // namespace
