@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Times Save Results As Excel File: 100,000 ticked rows into a new Calc document (the office
-# already running, as the second export of a session finds it; and once from a cold start),
-# and 100,000 and 1,000,000 rows into an .xlsx workbook.
+# Times Save Results As Excel File: 100,000 ticked rows into a new Calc document (starting the
+# office, and with the office already running, as later exports find it), and 100,000 and
+# 1,000,000 rows into an .xlsx workbook.
 #   bench/run-sheet-export.sh [BUILD_DIR]
 set -euo pipefail
 build=${1:-build}
@@ -20,15 +20,18 @@ ls -l "$work/100k.xlsx" "$work/1m.xlsx"
 # A private, headless office; every export reaches it through a pipe of its own.
 profile=$(mktemp -d)
 office_args=(--headless --invisible "-env:UserInstallation=file://$profile")
-# The office outlives the exports; at the end its processes (found by the profile) are ended.
+# The office outlives the exports; it is ended (its processes found by the profile) between
+# the cold starts and at the end.
 end_office() {
   pids=$(pgrep -f -- "UserInstallation=file://$profile" || true)
   [ -z "$pids" ] || kill $pids
-  sleep 2
-  rm -rf "$profile"
+  sleep 3
 }
-trap end_office EXIT
-echo "cold start:"
+trap 'end_office; rm -rf "$profile"' EXIT
+echo "first start of the office, new profile:"
+"$export_sheet" calc 100000 "${office_args[@]}"
+end_office
+echo "cold start of the office, profile exists:"
 "$export_sheet" calc 100000 "${office_args[@]}"
 hyperfine --runs 5 --export-markdown "$work/sheet-export-calc.md" \
   -n "calc 100,000 rows, office running" "'$export_sheet' calc 100000 ${office_args[*]}"
