@@ -47,7 +47,8 @@ protected:
 
 TEST_F(SpreadsheetExportTest, WithoutAnOfficeTheWorkbookIsOfferedAndWritten)
 {
-    SpreadsheetExport exporter(ui, countBusy, settings(""));
+    // The tests' environment names no office, so no window test ever starts one.
+    SpreadsheetExport exporter(ui, countBusy);
     const QString path = dir.filePath("results.xlsx");
     ui.queueYesNo(true);
     ui.queueSaveFileName(path);
