@@ -6,6 +6,7 @@
 #include "ResultsView.h"
 #include "WindowHelpers.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QIcon>
@@ -29,6 +30,12 @@ QFont controlFont()
 Form2::Form2(UserInteraction &interaction, QWidget *parent)
     : QMainWindow(parent)
     , m_interaction(interaction)
+    , m_spreadsheetExport(interaction, [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    })
 {
     createControls();
 }
@@ -163,12 +170,10 @@ void Form2::dispatchCommand(int id)
 
 void Form2::updateCommandStates()
 {
-    for (const int id : {BackCommand, SaveResultsCommand, SaveClipboardCommand}) {
+    for (const int id : {BackCommand, SaveResultsCommand, SaveExcelCommand, SaveClipboardCommand}) {
         if (QAction *action = commandAction(id))
             action->setEnabled(!m_saving);
     }
-    if (QAction *action = commandAction(SaveExcelCommand))
-        action->setEnabled(false);
 }
 
 // ---- What a run fills in

@@ -3,6 +3,7 @@
 #include "ResultTable.h"
 #include "ResultsLayout.h"
 #include "RunHost.h"
+#include "SpreadsheetExport.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -51,7 +52,7 @@ public:
     void SaveResults();
     // Writes the header and the ticked rows to the file, replacing it, then says "Done.".
     void saveResultsTo(const QString &path);
-    // The spreadsheet export; its button stays disabled until the export exists.
+    // The ticked rows in a new Calc sheet, or where no office answers, an .xlsx file.
     void SaveExcel();
     void SaveClipboard();
 
@@ -112,6 +113,7 @@ private:
     int m_barsHeight = 0;
     bool m_loaded = false;
     bool m_saving = false;
+    SpreadsheetExport m_spreadsheetExport;
     QElapsedTimer m_sinceYield;
     unsigned m_yieldCalls = 0;
 };

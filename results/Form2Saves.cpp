@@ -85,7 +85,10 @@ void Form2::saveResultsTo(const QString &path)
 
 void Form2::SaveExcel()
 {
-    // The spreadsheet export is not available yet; its button is disabled.
+    if (m_saving)
+        return;
+    Saving saving(*this);
+    m_spreadsheetExport.run(m_table, m_model->ticks());
 }
 
 void Form2::SaveClipboard()

@@ -9,7 +9,7 @@ trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" > /dev/null
-for f in bin/tallivorn bin/tallivorn-count libexec/tallivorn/pdftotext \
+for f in bin/tallivorn bin/tallivorn-count libexec/tallivorn/pdftotext libexec/tallivorn/tallivorn-calc \
          share/applications/example.orvandel.Tallivorn.desktop \
          share/metainfo/example.orvandel.Tallivorn.metainfo.xml \
          share/icons/hicolor/scalable/apps/example.orvandel.Tallivorn.svg \

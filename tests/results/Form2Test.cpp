@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +53,7 @@ private slots:
     void saveAsksAndWrites();
     void saveReportsAFileItCannotWrite();
     void clipboard();
+    void excelWithoutOfficeEndsInWorkbook();
     void commandsWaitWhileASaveRuns();
 
 private:
@@ -88,6 +90,32 @@ void Form2Test::fillTwoRows()
     m_form->appendRows({}, {WordCount{"abc", 12}, WordCount{"a", 7}});
     m_form->setTotals({19, 3, 30, 25});
     m_form->showResults();
+}
+
+void Form2Test::excelWithoutOfficeEndsInWorkbook()
+{
+    // The tests' environment names no office: the button offers the .xlsx file instead.
+    fillTwoRows();
+    m_form->model().setTicked(1, true);
+    const QString path = m_folder.filePath(QStringLiteral("words.xlsx"));
+    m_ui->queueYesNo(true);
+    m_ui->queueSaveFileName(path);
+    m_form->commandAction(1001)->trigger();
+    QCOMPARE(m_ui->prompts(Kind::Question).size(), 1);
+    QCOMPARE(m_ui->prompts(Kind::SaveFile).first().caption, QStringLiteral("Excel Workbook (*.xlsx)"));
+    QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
+    QVERIFY(!m_form->isSaving());
+    QVERIFY(m_form->commandAction(1004)->isEnabled());
+
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
+    QVERIFY(unzip.waitForFinished());
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    // Row 2 (the unticked "abc") stays empty; row 3 holds "a" and the number 7.
+    QVERIFY2(!sheet.contains(QStringLiteral("r=\"A2\"")), qPrintable(sheet));
+    QVERIFY2(sheet.contains(QStringLiteral("<c r=\"B3\" s=\"")) || sheet.contains(QStringLiteral("<c r=\"B3\"><v>7</v>")),
+             qPrintable(sheet));
+    QVERIFY2(sheet.contains(QStringLiteral("<v>7</v>")), qPrintable(sheet));
 }
 
 void Form2Test::hiddenUntilResultsAreShown()
@@ -161,7 +189,7 @@ void Form2Test::toolbarCommands()
     }
     QCOMPARE(captions, QStringList({"Back", "Save Results", "Save Results As Excel File", "Save Results To Clipboard"}));
     QCOMPARE(ids, QList<int>({1004, 1000, 1001, 1002}));
-    QVERIFY(!m_form->commandAction(1001)->isEnabled());
+    QVERIFY(m_form->commandAction(1001)->isEnabled());
     QCOMPARE(bar->widgetForAction(m_form->commandAction(1000))->focusPolicy(), Qt::TabFocus);
     QVERIFY(!m_form->menuWidget());
 

@@ -1,0 +1,201 @@
+// Exports into a real, headless LibreOffice and reads the cells back through UNO. The office is
+// started once, with a private profile; every export's helper reaches that same office.
+#include "CalcHelperExit.h"
+#include "OfficeConnection.h"
+#include "ResultsTables.h"
+#include "ScriptedInteraction.h"
+#include "SheetStream.h"
+#include "SpreadsheetExport.h"
+#include "Watchdog.h"
+
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/table/CellContentType.hpp>
+#include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/table/XTableColumns.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+using namespace css;
+
+namespace {
+
+class CalcExportTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        profile = new QTemporaryDir;
+        officeArguments = {"--headless", "--invisible",
+                           "-env:UserInstallation=" + QUrl::fromLocalFile(profile->path()).toString()};
+        OfficeLaunch launch;
+        const QString soffice = QStandardPaths::findExecutable("soffice");
+        launch.program = soffice.toStdString();
+        for (const QString &argument : officeArguments)
+            launch.extraArguments.push_back(argument.toStdString());
+        launch.answerLimit = std::chrono::seconds(120);
+        if (launch.program.empty())
+            return;
+        office = new OfficeConnection;
+        watchdog = new Watchdog([] { office->cut(); });
+        office->open(launch, *watchdog);
+    }
+    static void TearDownTestSuite()
+    {
+        if (office) {
+            for (const auto &document : documents())
+                uno::Reference<util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+            frame::Desktop::create(office->remoteContext())->terminate();
+            EXPECT_TRUE(office->waitForOfficeEnd(std::chrono::seconds(60)));
+        }
+        delete watchdog;
+        delete office;
+        delete profile;
+    }
+    void SetUp() override
+    {
+        if (!office)
+            GTEST_SKIP() << "LibreOffice not installed";
+    }
+
+    static std::vector<uno::Reference<sheet::XSpreadsheetDocument>> documents()
+    {
+        std::vector<uno::Reference<sheet::XSpreadsheetDocument>> found;
+        auto components = frame::Desktop::create(office->remoteContext())->getComponents()->createEnumeration();
+        while (components->hasMoreElements()) {
+            uno::Reference<sheet::XSpreadsheetDocument> document(components->nextElement(), uno::UNO_QUERY);
+            if (document.is())
+                found.push_back(document);
+        }
+        return found;
+    }
+
+    // One cell as kind and content: "text:...", "number:...", "formula:..." or "empty".
+    static std::string cellAt(const uno::Reference<sheet::XSpreadsheet> &sheet, int column, int row)
+    {
+        uno::Reference<table::XCell> cell = sheet->getCellByPosition(column, row);
+        switch (cell->getType()) {
+        case table::CellContentType_EMPTY:
+            return "empty";
+        case table::CellContentType_VALUE:
+            return "number:" + std::to_string(std::int64_t(cell->getValue()));
+        case table::CellContentType_TEXT:
+            return "text:" + std::string(uno::Reference<text::XText>(cell, uno::UNO_QUERY_THROW)->getString().toUtf8().getStr());
+        default:
+            return "formula:" + std::string(cell->getFormula().toUtf8().getStr());
+        }
+    }
+
+    static inline QTemporaryDir *profile = nullptr;
+    static inline QStringList officeArguments;
+    static inline OfficeConnection *office = nullptr;
+    static inline Watchdog *watchdog = nullptr;
+};
+
+TEST_F(CalcExportTest, TwoExportsGiveTwoDocumentsWithTheTickedRowsAsTextAndNumbers)
+{
+    QTemporaryDir dir;
+    ScriptedInteraction ui(dir.filePath("settings.ini"));
+    SpreadsheetExport::Settings settings;
+    settings.officeProgram = QStandardPaths::findExecutable("soffice");
+    settings.officeArguments = officeArguments;
+    settings.answerSeconds = 120;
+    SpreadsheetExport exporter(ui, {}, settings);
+
+    const size_t before = documents().size();
+    exporter.run(FivePerFileRows(), RowsTwoAndFiveTicked);
+    exporter.run(FivePerFileRows(), {true});
+    EXPECT_EQ(ui.prompts().size(), 0) << ui.prompts().value(0).text.toStdString();
+    const auto after = documents();
+    ASSERT_EQ(after.size(), before + 2);
+
+    std::vector<std::vector<std::string>> sheets;
+    std::vector<std::vector<sal_Int32>> widths;
+    for (const auto &document : after) {
+        uno::Reference<sheet::XSpreadsheet> sheet(
+            uno::Reference<container::XIndexAccess>(document->getSheets(), uno::UNO_QUERY_THROW)->getByIndex(0),
+            uno::UNO_QUERY_THROW);
+        auto columns = uno::Reference<table::XColumnRowRange>(sheet, uno::UNO_QUERY_THROW)->getColumns();
+        widths.emplace_back();
+        for (int column = 0; column < 3; ++column) {
+            uno::Reference<beans::XPropertySet> properties(columns->getByIndex(column), uno::UNO_QUERY_THROW);
+            widths.back().push_back(properties->getPropertyValue("Width").get<sal_Int32>());
+        }
+        std::vector<std::string> cells;
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column < 3; ++column)
+                cells.push_back(cellAt(sheet, column, row));
+        sheets.push_back(cells);
+    }
+    const std::vector<std::string> header{"text:Filename", "text:Words", "text:Count"};
+    const std::vector<std::string> empty(3, "empty");
+    auto join = [](std::initializer_list<std::vector<std::string>> rows) {
+        std::vector<std::string> all;
+        for (const auto &row : rows)
+            all.insert(all.end(), row.begin(), row.end());
+        return all;
+    };
+    const auto first = join({header, empty, {"text:/data/a=b.pdf", "text:beta", "number:2"}, empty, empty,
+                             {"text:=1+2", "text:omega", "number:1234567"}, empty});
+    const auto second = join({header, {"text:/data/a=b.pdf", "text:alpha", "number:1"}, empty, empty, empty,
+                              empty, empty});
+    EXPECT_TRUE(std::find(sheets.begin(), sheets.end(), first) != sheets.end());
+    EXPECT_TRUE(std::find(sheets.begin(), sheets.end(), second) != sheets.end());
+    // Fitted: the file name column is the widest, the short columns narrower than the default.
+    for (const auto &w : widths) {
+        EXPECT_GT(w[0], w[1]);
+        EXPECT_LT(w[2], 2258); // the default column width, in 1/100 mm
+    }
+}
+
+TEST_F(CalcExportTest, AnOfficeThatStopsAnsweringPartWayIsGivenUpWithinTheLimit)
+{
+    const pid_t officeGroup = office->officeProcess();
+    ASSERT_GT(officeGroup, 0);
+    QStringList arguments{"--office", QStandardPaths::findExecutable("soffice"), "--timeout", "3"};
+    for (const QString &argument : officeArguments)
+        arguments << "--office-arg" << argument;
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(qEnvironmentVariable("TALLIVORN_CALC_HELPER"), arguments);
+    SheetStreamWriter stream([&](std::string_view bytes) { helper.write(bytes.data(), qint64(bytes.size())); });
+    stream.show();
+    // One sign of life each for the connection, the new document and its showing.
+    QByteArray beats;
+    while (beats.size() < 3 && helper.waitForReadyRead(60000))
+        beats += helper.readAllStandardOutput();
+    ASSERT_EQ(beats, "...");
+
+    ::kill(-officeGroup, SIGSTOP);
+    QElapsedTimer clock;
+    clock.start();
+    stream.putRows(0, {{SheetCell::makeText("never answered")}});
+    stream.finish();
+    helper.closeWriteChannel();
+    const bool ended = helper.waitForFinished(30000);
+    const qint64 elapsed = clock.elapsed();
+    ::kill(-officeGroup, SIGCONT);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(helper.exitCode(), CalcHelperExit::OfficeStoppedAnswering);
+    EXPECT_GE(elapsed, 3000);
+    EXPECT_LT(elapsed, 3000 + 5000 + 2000); // the limit, and at most the grace after the cut
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "ResultsTables.h"
+#include "SheetFiller.h"
+#include "SheetStream.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+namespace {
+
+// Records every call and the cells they leave behind.
+class RecordingSpreadsheet : public Spreadsheet
+{
+public:
+    void show() override { calls.push_back("show"); }
+    void putRows(std::int64_t firstRow, const std::vector<SheetRow> &rows) override
+    {
+        calls.push_back("rows " + std::to_string(firstRow) + "+" + std::to_string(rows.size()));
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                if (rows[r][c].kind != SheetCell::Kind::Empty)
+                    cells[{firstRow + std::int64_t(r), int(c)}] = rows[r][c];
+    }
+    void fitColumns(int columnCount) override { calls.push_back("fit " + std::to_string(columnCount)); }
+
+    std::vector<std::string> calls;
+    std::map<std::pair<std::int64_t, int>, SheetCell> cells;
+};
+
+SheetCell text(const char *t) { return SheetCell::makeText(t); }
+SheetCell number(double n) { return SheetCell::makeNumber(n); }
+
+TEST(SheetFiller, TickedRowsLandBelowTheHeadersAndUntickedRowsStayEmpty)
+{
+    const ResultTable table = FivePerFileRows();
+    RecordingSpreadsheet sheet;
+    FillSheet(table, RowsTwoAndFiveTicked, sheet);
+
+    // Shown before anything is filled, fitted last; the gap of two rows travels in the block.
+    EXPECT_EQ(sheet.calls, (std::vector<std::string>{"show", "rows 0+1", "rows 2+4", "fit 3"}));
+    const std::map<std::pair<std::int64_t, int>, SheetCell> expected{
+        {{0, 0}, text("Filename")}, {{0, 1}, text("Words")}, {{0, 2}, text("Count")},
+        // Column 1 keeps its "="; later columns lose theirs, and counts are numbers.
+        {{2, 0}, text("/data/a=b.pdf")}, {{2, 1}, text("beta")}, {{2, 2}, number(2)},
+        {{5, 0}, text("=1+2")}, {{5, 1}, text("omega")}, {{5, 2}, number(1234567)},
+    };
+    EXPECT_EQ(sheet.cells, expected);
+    EXPECT_EQ(SheetRowsNeeded(table, RowsTwoAndFiveTicked), 6);
+}
+
+TEST(SheetFiller, NoTickedRowsGiveTheHeaderRowOnly)
+{
+    ResultTable table;
+    table.reset({{"Words", 6300}, {"Count", 1000}});
+    table.appendRows({}, {{"a", 1}, {"b", 2}});
+    RecordingSpreadsheet sheet;
+    FillSheet(table, {false, false}, sheet);
+    EXPECT_EQ(sheet.calls, (std::vector<std::string>{"show", "rows 0+1", "fit 2"}));
+    EXPECT_EQ(SheetRowsNeeded(table, {}), 1);
+}
+
+TEST(SheetFiller, RowsTravelInBlocksThatLongGapsSplit)
+{
+    ResultTable table;
+    table.reset({{"Words", 6300}, {"Count", 1000}});
+    table.appendRows({}, std::vector<WordCount>(20000, {"w", 1}));
+    struct Case
+    {
+        std::vector<bool> ticked;
+        std::vector<std::string> rowCalls;
+    };
+    std::vector<bool> everyOther(20000);
+    for (size_t r = 0; r < everyOther.size(); r += 2)
+        everyOther[r] = true;
+    std::vector<bool> farApart(20000);
+    farApart[0] = farApart[1000] = true;
+    const Case cases[] = {
+        {std::vector<bool>(20000, true), {"rows 1+8192", "rows 8193+8192", "rows 16385+3616"}},
+        {everyOther, {"rows 1+8191", "rows 8193+8191", "rows 16385+3615"}},
+        {farApart, {"rows 1+1", "rows 1001+1"}},
+    };
+    for (const Case &c : cases) {
+        RecordingSpreadsheet sheet;
+        FillSheet(table, c.ticked, sheet);
+        std::vector<std::string> expected{"show", "rows 0+1"};
+        expected.insert(expected.end(), c.rowCalls.begin(), c.rowCalls.end());
+        expected.push_back("fit 2");
+        EXPECT_EQ(sheet.calls, expected);
+    }
+}
+
+TEST(SheetFiller, ATableEmptiedWhileTheWindowWorksEndsTheSheetThere)
+{
+    ResultTable table = FivePerFileRows();
+    RecordingSpreadsheet sheet;
+    int yields = 0; // one after the header, then one after each row
+    FillSheet(table, std::vector<bool>(5, true), sheet, [&] {
+        if (++yields == 3)
+            table.clearRows();
+    });
+    EXPECT_EQ(sheet.calls, (std::vector<std::string>{"show", "rows 0+1", "rows 1+2", "fit 3"}));
+}
+
+TEST(SheetStream, CarriesEveryCallAndCellKindAcrossAndNoticesACutOffStream)
+{
+    const ResultTable table = FivePerFileRows();
+    RecordingSpreadsheet direct;
+    FillSheet(table, RowsTwoAndFiveTicked, direct);
+
+    std::string bytes;
+    SheetStreamWriter writer([&bytes](std::string_view chunk) { bytes.append(chunk); });
+    FillSheet(table, RowsTwoAndFiveTicked, writer);
+    writer.finish();
+
+    RecordingSpreadsheet replayed;
+    std::istringstream in(bytes);
+    EXPECT_EQ(ReplaySheetStream(in, replayed), "");
+    EXPECT_EQ(replayed.calls, direct.calls);
+    EXPECT_EQ(replayed.cells, direct.cells);
+
+    RecordingSpreadsheet cutOff;
+    std::istringstream shortIn(bytes.substr(0, bytes.size() - 1));
+    EXPECT_EQ(ReplaySheetStream(shortIn, cutOff), "the sheet stream ends before its end mark");
+    std::istringstream garbage("not a stream at all");
+    EXPECT_EQ(ReplaySheetStream(garbage, cutOff), "not a sheet stream");
+}
+
+} // namespace
