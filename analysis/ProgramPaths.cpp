@@ -1,6 +1,7 @@
 #include "ProgramPaths.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -24,7 +25,7 @@ QString ProgramPaths::ProgramFolder()
 QString ProgramPaths::HelperProgram(const QString &name)
 {
     if (IsInstalledTree())
-        return ProgramFolder() + QLatin1String("/" TALLIVORN_LIBEXEC_FROM_BIN "/") + name;
+        return QDir::cleanPath(ProgramFolder() + QLatin1String("/" TALLIVORN_LIBEXEC_FROM_BIN "/") + name);
     return ProgramFolder() + QLatin1Char('/') + name;
 }
 
@@ -34,6 +35,6 @@ QString ProgramPaths::DataFolder(const QString &name)
     if (!fromEnvironment.isEmpty())
         return fromEnvironment + QLatin1Char('/') + name;
     if (IsInstalledTree())
-        return ProgramFolder() + QLatin1String("/" TALLIVORN_DATA_FROM_BIN "/") + name;
+        return QDir::cleanPath(ProgramFolder() + QLatin1String("/" TALLIVORN_DATA_FROM_BIN "/") + name);
     return ProgramFolder() + QLatin1Char('/') + name;
 }

@@ -47,7 +47,9 @@ Splash::Splash(AppSettings &settings, const QString &pictureFolder, QWidget *par
     font.setPointSize(9);
     font.setBold(true);
     Check1->setFont(font);
+    // A button fills its background with the button colour unless told otherwise.
     Check1->setPalette(white);
+    Check1->setBackgroundRole(QPalette::Window);
     Check1->setAutoFillBackground(true);
     Check1->setGeometry(PixelsFromTwips(QRect(CheckTwips[0], CheckTwips[1], CheckTwips[2], CheckTwips[3])));
     // Written at once on every click, so a choice made during the wait survives a crash.

@@ -26,8 +26,8 @@ appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/example.orvand
 # The programs look for their parts relative to themselves, wherever the tree lies.
 cp "$probe" "$prefix/bin/probe"
 mapfile -t found < <(env -u TALLIVORN_CONVERTER -u TALLIVORN_DATA_DIR "$prefix/bin/probe")
-[ "${found[0]}" = "$prefix/bin/../libexec/tallivorn/pdftotext" ] || fail "converter found at ${found[0]}"
-[ "${found[1]}" = "$prefix/bin/../share/tallivorn/Samples" ] || fail "samples found at ${found[1]}"
+[ "${found[0]}" = "$prefix/libexec/tallivorn/pdftotext" ] || fail "converter found at ${found[0]}"
+[ "${found[1]}" = "$prefix/share/tallivorn/Samples" ] || fail "samples found at ${found[1]}"
 [ "$(ls "${found[1]}"/*.pdf | wc -l)" -ge 3 ] || fail "fewer than three sample PDFs"
 
 out=$(env -u TALLIVORN_CONVERTER "$prefix/bin/tallivorn-count" --tsv "$prefix/share/tallivorn/Samples/Short Letter.pdf")
