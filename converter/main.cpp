@@ -1,7 +1,17 @@
 // pdftotext: writes the text of a PDF file to a text file, in reading order, as UTF-8 with
 // CR LF line ends and a form feed after each page.
 //
-//   pdftotext [-opw PASSWORD] [--] PDF-FILE [TEXT-FILE]
+//   pdftotext [-opw PASSWORD] [-f FIRST] [-l LAST] [--] PDF-FILE [TEXT-FILE]
+//   pdftotext --page-count [-opw PASSWORD] [--] PDF-FILE
+//
+// -f and -l choose the pages to convert, counted from 1 and both included; they default to
+// the first and the last page. A LAST past the end means the last page, and a range that
+// holds no page (FIRST past the end, or after LAST) gives an empty text file. Each page's
+// text depends on that page alone, so the texts of consecutive ranges, joined, are the text
+// of the whole range.
+//
+// --page-count writes the number of pages and a newline on standard output instead; it
+// fails where a conversion would (no password, damaged file...).
 //
 // The text file is written under a temporary name in its folder and renamed when complete,
 // so it exists only if the conversion succeeded. Exit status: 0 written, 1 failed, 2 bad usage.
@@ -11,11 +21,13 @@
 #include <poppler-document.h>
 #include <poppler-page.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -25,7 +37,8 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
-constexpr const char *kUsage = "usage: pdftotext [-opw PASSWORD] [--] PDF-FILE [TEXT-FILE]";
+constexpr const char *kUsage = "usage: pdftotext [-opw PASSWORD] [-f FIRST] [-l LAST] [--] PDF-FILE [TEXT-FILE]"
+                               " | pdftotext --page-count [-opw PASSWORD] [--] PDF-FILE";
 
 // Names go into one-line messages, so control characters (a newline in a file name) are shown as '?'.
 std::string Printable(const std::string &s)
@@ -152,6 +165,15 @@ private:
 
 void IgnorePopplerMessages(const std::string &, void *) {}
 
+// A page number: decimal digits only, at least 1. Anything else (a sign, a space, an
+// overflow) gives 0.
+int ParsePageNumber(const std::string &text)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::stoi(text);
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -161,6 +183,10 @@ int main(int argc, char *argv[])
     std::string paths[2];
     int pathCount = 0;
     bool optionsEnded = false;
+    bool pageCountOnly = false;
+    bool rangeGiven = false;
+    int firstPage = 1;
+    int lastPage = std::numeric_limits<int>::max();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (!optionsEnded && arg == "--") {
@@ -170,6 +196,14 @@ int main(int argc, char *argv[])
                 return Fail(kBadUsage, std::string("-opw needs a password; ") + kUsage);
             password = argv[i];
             havePassword = true;
+        } else if (!optionsEnded && (arg == "-f" || arg == "-l")) {
+            const int page = ++i == argc ? 0 : ParsePageNumber(argv[i]);
+            if (page == 0)
+                return Fail(kBadUsage, arg + " needs a page number from 1; " + kUsage);
+            (arg == "-f" ? firstPage : lastPage) = page;
+            rangeGiven = true;
+        } else if (!optionsEnded && arg == "--page-count") {
+            pageCountOnly = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             return Fail(kBadUsage, "unknown option " + Printable(arg) + "; " + kUsage);
         } else if (pathCount == 2) {
@@ -182,9 +216,13 @@ int main(int argc, char *argv[])
         return Fail(kBadUsage, std::string("no PDF file given; ") + kUsage);
     if (paths[0].empty() || (pathCount == 2 && paths[1].empty()))
         return Fail(kBadUsage, std::string("empty file name; ") + kUsage);
+    if (pageCountOnly && (rangeGiven || pathCount == 2))
+        return Fail(kBadUsage, std::string("--page-count takes no page range and no text file; ") + kUsage);
 
     const std::string &pdfPath = paths[0];
-    const std::string textPath = pathCount == 2 ? paths[1] : DefaultTextPath(pdfPath);
+    const std::string textPath = pageCountOnly ? std::string()
+                                 : pathCount == 2 ? paths[1]
+                                                  : DefaultTextPath(pdfPath);
 
     struct stat pdfStat;
     if (stat(pdfPath.c_str(), &pdfStat) != 0)
@@ -192,7 +230,7 @@ int main(int argc, char *argv[])
     if (S_ISDIR(pdfStat.st_mode))
         return Fail(kFailed, "cannot open " + Printable(pdfPath) + ": " + std::strerror(EISDIR));
     struct stat textStat;
-    if (stat(textPath.c_str(), &textStat) == 0 && textStat.st_dev == pdfStat.st_dev
+    if (!pageCountOnly && stat(textPath.c_str(), &textStat) == 0 && textStat.st_dev == pdfStat.st_dev
         && textStat.st_ino == pdfStat.st_ino)
         return Fail(kFailed, "the text file " + Printable(textPath) + " would replace the PDF file");
 
@@ -218,6 +256,13 @@ int main(int argc, char *argv[])
     if (pageCount <= 0)
         return Fail(kFailed, Printable(pdfPath) + " is damaged and cannot be read (no pages)");
 
+    if (pageCountOnly) {
+        std::printf("%d\n", pageCount);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            return Fail(kFailed, std::string("cannot write the page count: ") + std::strerror(errno));
+        return 0;
+    }
+
     TempFile out;
     if (!out.Create(textPath))
         return Fail(kFailed, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
@@ -226,7 +271,7 @@ int main(int argc, char *argv[])
 
     // One page at a time, so memory stays small however long the document is.
     std::string buffer;
-    for (int i = 0; i < pageCount; ++i) {
+    for (int i = firstPage - 1; i < std::min(lastPage, pageCount); ++i) {
         buffer.clear();
         const std::unique_ptr<poppler::page> page(doc->create_page(i));
         // A page poppler cannot read yields no text, but still its form feed.

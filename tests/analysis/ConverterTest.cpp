@@ -22,6 +22,7 @@ struct RunResult
 {
     int exitCode = -1;
     QString stdErr;
+    QByteArray stdOut;
 };
 
 class ConverterTest : public ::testing::Test
@@ -42,7 +43,7 @@ protected:
         process.start(qEnvironmentVariable("TALLIVORN_CONVERTER"), arguments);
         EXPECT_TRUE(process.waitForFinished(60000)) << "converter did not finish";
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardError())};
+                QString::fromUtf8(process.readAllStandardError()), process.readAllStandardOutput()};
     }
 
     static QByteArray Read(const QString &path)
@@ -176,6 +177,66 @@ TEST_F(ConverterTest, BadUsageFailsWithStatusTwo)
     ExpectFailure({"-x", pdf}, 2, before);
     ExpectFailure({pdf, Path("a.txt"), Path("b.txt")}, 2, before);
     ExpectFailure({"--"}, 2, before);
+    for (const QStringList &range : QList<QStringList>{{"-f"}, {"-f", "0"}, {"-l", "-1"}, {"-f", "x"},
+                                                         {"-l", "2x"}, {"-f", "+2"}, {"-f", "99999999999"}})
+        ExpectFailure(range + QStringList{pdf, Path("a.txt")}, 2, before);
+}
+
+TEST_F(ConverterTest, ConvertsAPageRange)
+{
+    MakePdf("five.pdf", {{"one"}, {"two"}, {}, {"four"}, {"five"}});
+    const QByteArray pages[] = {"one\r\n\r\n\f", "two\r\n\r\n\f", "\f", "four\r\n\r\n\f", "five\r\n\r\n\f"};
+    auto range = [&](int first, int last) {
+        QByteArray text;
+        for (int page = first; page <= last; ++page)
+            text += pages[page - 1];
+        return text;
+    };
+    const struct
+    {
+        QStringList options;
+        QByteArray text;
+    } cases[] = {
+        {{}, range(1, 5)},
+        {{"-f", "2", "-l", "4"}, range(2, 4)},  // the empty page inside keeps its form feed
+        {{"-l", "3"}, range(1, 3)},
+        {{"-f", "3", "-l", "3"}, range(3, 3)},
+        {{"-f", "4"}, range(4, 5)},
+        {{"-l", "99", "-f", "1"}, range(1, 5)},  // clamped to the last page
+        {{"-f", "6"}, ""},                      // starts past the end: an empty text
+        {{"-f", "4", "-l", "2"}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        QFile::remove(Path("out.txt"));
+        const RunResult run = Convert(c.options + QStringList{"--", Path("five.pdf"), Path("out.txt")});
+        ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+        EXPECT_EQ(Read(Path("out.txt")), c.text);
+        EXPECT_EQ(Files(), QStringList({"five.pdf", "out.txt"}));
+    }
+}
+
+TEST_F(ConverterTest, TellsThePageCount)
+{
+    const QString pdf = MakePdf("five.pdf", {{"one"}, {"two"}, {}, {"four"}, {"five"}});
+    ASSERT_TRUE(EncryptPdf(pdf, Path("locked.pdf"), "pw", "owner"));
+    const RunResult run = Convert({"--page-count", "--", pdf});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.stdOut, "5\n");
+    EXPECT_EQ(run.stdErr, "");
+    const RunResult unlocked = Convert({"--page-count", "-opw", "pw", Path("locked.pdf")});
+    EXPECT_EQ(unlocked.exitCode, 0);
+    EXPECT_EQ(unlocked.stdOut, "5\n");
+
+    ASSERT_TRUE(WriteDamagedPdf(Path("damaged.pdf")));
+    const QStringList before = Files();
+    ExpectFailure({"--page-count", Path("locked.pdf")}, 1, before);
+    ExpectFailure({"--page-count", "-opw", "wrong", Path("locked.pdf")}, 1, before);
+    ExpectFailure({"--page-count", Path("damaged.pdf")}, 1, before);
+    ExpectFailure({"--page-count", Path("missing.pdf")}, 1, before);
+    // Nothing to count with, nothing to write.
+    ExpectFailure({"--page-count", pdf, Path("out.txt")}, 2, before);
+    ExpectFailure({"--page-count", "-f", "1", pdf}, 2, before);
 }
 
 TEST_F(ConverterTest, WritesNextToThePdfWithoutATextFileArgument)
