@@ -1,5 +1,7 @@
 #include "FileHelpers.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -37,4 +39,15 @@ QString PdfTagForPath(const QString &path)
     if (stem.size() == path.size())
         return path;
     return stem + QLatin1String(".pdf");
+}
+
+QString TemporaryPathPattern()
+{
+    QString folder = qEnvironmentVariable("TMPDIR");
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStringLiteral("/tmp");
+    QString name = QCoreApplication::applicationName();
+    if (name.isEmpty())
+        name = QStringLiteral("tallivorn");
+    return QDir(folder).filePath(name + QLatin1String("-XXXXXX"));
 }

@@ -122,6 +122,8 @@ void RunFromWindowTest::passwordsAndAnUnreadableFile()
     QCOMPARE(prompts[2].text, passwordPrompt(m_notes));
     QCOMPARE(prompts[3].kind, Kind::Message);
     QCOMPARE(prompts[3].text, unreadable(m_notes));
+    // The message keeps its words; why the file failed is in its details.
+    QCOMPARE(prompts[3].details, QStringLiteral("The file is not a PDF file."));
     QCOMPARE(prompts[4].kind, Kind::Message);
     QCOMPARE(prompts[4].text, totals(4, 4, 27, 23));
     QVERIFY(prompts[4].caption.isEmpty());
