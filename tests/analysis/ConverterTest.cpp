@@ -121,6 +121,17 @@ TEST_F(ConverterTest, SpellsOutLigaturesFoundInThePdf)
     EXPECT_EQ(Read(Path("lig.txt")), "file office ff fl ffl st\r\n\r\n\f");
 }
 
+// A font named but not embedded, from one of the standard Chinese, Japanese and Korean
+// collections: poppler maps it with the encoding data of poppler-data, without which the
+// text comes out empty.
+TEST_F(ConverterTest, ReadsChineseTextInAStandardFontThatIsNotEmbedded)
+{
+    ASSERT_TRUE(WriteChinesePdf(Path("zh.pdf"), QString::fromUtf8("\u4F60\u597D\u4E16\u754C\u4E2D\u6587")));
+    const RunResult run = Convert({Path("zh.pdf"), Path("zh.txt")});
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    EXPECT_EQ(Read(Path("zh.txt")), "\u4F60\u597D\u4E16\u754C\u4E2D\u6587\r\n\r\n\f");
+}
+
 TEST_F(ConverterTest, OpensEncryptedPdfsOnlyWithAPassword)
 {
     const QString plain = MakePdf("plain.pdf", {{"Secret words"}});

@@ -359,6 +359,18 @@ TEST_F(EndToEndTest, PdfWithoutTextHasNoRowsAndAWarning)
     EXPECT_EQ(perFile.err, warning);
 }
 
+// Six Chinese characters in a standard font that is not embedded: no words, since words are
+// made of ASCII letters, but every character counts (and the file is no "scan without text").
+TEST_F(EndToEndTest, ChineseTextIsCounted)
+{
+    const QString pdf = Path("zh.pdf");
+    ASSERT_TRUE(WriteChinesePdf(pdf, QString::fromUtf8("\u4F60\u597D\u4E16\u754C\u4E2D\u6587")));
+    const CountResult result = Run({"--tsv", pdf});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, Tsv(0, 2, 8, 7, false, {}));
+    EXPECT_EQ(result.err, NoTextMessage);
+}
+
 // The user's own report.txt beside report.pdf is the converter's default output name; it must
 // be neither overwritten, read nor deleted, also when the PDF cannot be converted.
 TEST_F(EndToEndTest, UsersTextBesideThePdfIsLeftAlone)
