@@ -50,7 +50,7 @@ QString Append(QFile &to, const QString &from)
 
 std::vector<PageRange> SplitPages(int pages, int converters)
 {
-    const int count = std::min(3 * converters, pages / ConversionQueue::PagesPerRange);
+    const int count = std::min(2 * converters, pages / ConversionQueue::PagesPerRange);
     if (converters < 2 || count < 2)
         return {};
     const int heavy = std::min(count, converters);

@@ -24,8 +24,10 @@ struct ConvertedFile
 
 // The page ranges that a PDF of `pages` pages is split into for `converters` converters
 // working side by side; empty when splitting it is not worth a converter start per range.
-// The first range per converter holds twice the pages of the later ones, so that the
-// converters still end close together when some pages take longer than others.
+// Each converter gets two ranges on average: every converter start reads the document
+// again (about 30 ms), so more ranges cost more than they balance. The first range per
+// converter holds twice the pages of the later ones, so that the converters still end
+// close together when some pages take longer than others.
 std::vector<PageRange> SplitPages(int pages, int converters);
 
 // Converts PDF files with several converters side by side, one per processor, and keeps
