@@ -530,6 +530,36 @@ TEST_F(EndToEndTest, MissingConverterReportsEveryFile)
     EXPECT_EQ(result.err, FailureLine(one, why) + FailureLine(two, why) + NoTextMessage);
 }
 
+// A PDF long enough to be split into page ranges that convert side by side counts exactly
+// as its text converted in one piece.
+TEST_F(EndToEndTest, LongPdfSplitIntoRangesCountsAsItsWholeText)
+{
+    if (QThread::idealThreadCount() < 2)
+        GTEST_SKIP() << "one processor: a long PDF is converted whole";
+    QList<QStringList> pages;
+    for (int page = 1; page <= 300; ++page) {
+        QStringList lines;
+        for (int line = 1; line <= 45; ++line)
+            lines << QString("Line %1 of page %2, with Words and more words and yet more words to fill it").arg(line).arg(page);
+        pages << (page % 100 == 0 ? QStringList() : lines);
+    }
+    const QString pdf = MakePdf("long.pdf", pages);
+    ASSERT_GE(QFileInfo(pdf).size(), 1 << 20);
+    const QString whole = tools.filePath("whole.txt");
+    ASSERT_EQ(QProcess::execute(qEnvironmentVariable("TALLIVORN_CONVERTER"), {pdf, whole}), 0);
+
+    CountRun run;
+    run.environment = {{"TALLIVORN_CONVERTER", MakeConverter("printf '%s\\n' \"$*\" >> \"$CALLS\"\n"
+                                                             "exec \"$REAL_CONVERTER\" \"$@\"\n")},
+                       {"REAL_CONVERTER", qEnvironmentVariable("TALLIVORN_CONVERTER")},
+                       {"CALLS", tools.filePath("calls")}};
+    const CountResult split = Run({"--tsv", "--match-case", pdf}, run);
+    const CountResult expected = Run({"--tsv", "--match-case", "--text", whole});
+    EXPECT_EQ(split.exitCode, 0) << split.err.toStdString();
+    EXPECT_EQ(split.out, expected.out);
+    EXPECT_TRUE(ReadBytes(tools.filePath("calls")).contains("-f 1 -l 120 -- ")) << ReadBytes(tools.filePath("calls")).toStdString();
+}
+
 // TMPDIR naming a folder that does not exist: the run works in /tmp instead, never in "/",
 // and an ordinary user's run counts as usual.
 TEST_F(EndToEndTest, MissingTmpdirFallsBackToTmp)
