@@ -1,5 +1,6 @@
 #include "AnalysisRun.h"
 
+#include "ConversionQueue.h"
 #include "Converter.h"
 #include "FileHelpers.h"
 #include "RunFailure.h"
@@ -7,6 +8,7 @@
 #include "UserInteraction.h"
 #include "WordTally.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -34,7 +37,21 @@ int percentOf(double done, double total)
     return total > 0 ? int(std::nearbyint(done / total * 100.0)) : 0;
 }
 
+// A scan without a text layer converts to page breaks and line ends only.
+bool HoldsNoText(std::span<const char> bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return c == '\r' || c == '\n' || c == '\f' || c == ' ' || c == '\t'; });
+}
+
 } // namespace
+
+void RunHost::reportUnreadable(const QString &path, const ConversionFailure &failure)
+{
+    interaction().message(UnreadableFileMessage(path), {}, UserInteraction::Icon::None, FailureDetails(failure));
+}
+
+void RunHost::reportNoText(const QString &) {}
 
 QStringList TotalsCaptions(const RunTotals &totals)
 {
@@ -98,6 +115,8 @@ void AnalysisRun::Start()
     }
     m_textPaths.clear();
     m_listedPaths.clear();
+    m_ownTexts.clear();
+    m_progress = -1;
     m_totals = RunTotals{};
     try {
         step(200, [this] { prepareTable(); });
@@ -113,7 +132,7 @@ void AnalysisRun::Start()
         else if (perFile)
             perFileMode();
     } catch (const RunCancelled &) {
-        m_conversions.clear();
+        m_conversions.reset();
         m_workFolder.reset();
         m_host.setBusy(false);
         m_host.setProgress(0);
@@ -140,79 +159,148 @@ void AnalysisRun::conversionPass()
     const int rows = m_host.fileCount();
     m_textPaths.assign(std::size_t(rows), QString());
     m_listedPaths.assign(std::size_t(rows), QString());
+    m_ownTexts.assign(std::size_t(rows), m_input == InputKind::Pdf);
     if (m_input == InputKind::Pdf) {
         step(300, [this] {
-            m_workFolder = std::make_unique<QTemporaryDir>();
-            if (!m_workFolder->isValid())
-                throw RunFailure(QStringLiteral("Cannot create a temporary folder: ") + m_workFolder->errorString());
+            if (makeWorkFolder())
+                m_conversions = std::make_unique<ConversionQueue>(std::max(1, QThread::idealThreadCount()));
         });
     }
     for (int row = 0; row < rows; ++row) {
         pause();
-        step(310, [&] { m_host.setProgress(percentOf(row + 1, m_host.fileCount())); });
         step(320, [this] { m_host.setBusy(true); });
         QString path;
         if (!step(330, [&] { path = m_host.fileAt(row); }))
             continue;
         m_listedPaths[std::size_t(row)] = path;
-        step(340, [&] { convertRow(row, path); });
+        step(340, [&] {
+            if (m_input == InputKind::Text)
+                readTextRow(row, path);
+            else
+                convertRow(row, path);
+        });
     }
-    while (!m_conversions.empty())
-        step(350, [this] { finishOldestConversion(); });
+    while (m_conversions && !m_conversions->isIdle())
+        step(350, [this] { waitForConversions(); });
+    step(360, [this] { takeConvertedFiles(); });
+    m_conversions.reset();
+}
+
+// The run's private folder for converted texts, in the system's temporary folder.
+bool AnalysisRun::makeWorkFolder()
+{
+    if (m_workFolder && m_workFolder->isValid())
+        return true;
+    m_workFolder = std::make_unique<QTemporaryDir>(TemporaryPathPattern());
+    if (!m_workFolder->isValid())
+        throw RunFailure(QStringLiteral("Cannot create a temporary folder: ") + m_workFolder->errorString());
+    return true;
 }
 
 void AnalysisRun::convertRow(int row, const QString &path)
 {
-    if (m_input == InputKind::Text) {
-        if (QFileInfo(path).isFile())
-            m_textPaths[std::size_t(row)] = path;
-        else
-            m_host.interaction().message(UnreadableFileMessage(path));
-        return;
-    }
     QString password;
     if (m_host.promptForPasswords()) {
         // Every earlier file's outcome is told before the next question, just as when the
         // files convert one after another.
-        while (!m_conversions.empty())
-            finishOldestConversion();
+        while (m_conversions && !m_conversions->isIdle())
+            waitForConversions();
+        takeConvertedFiles();
         password = m_host.interaction().inputText(
             QStringLiteral("Input Password"),
             QStringLiteral("Enter password for file (") + path + QStringLiteral("): ") + QLatin1String("\r\n")
                 + QStringLiteral("Note: Leave this box blank if file is not password protected"));
     }
-    if (!m_workFolder || !m_workFolder->isValid()) {
-        m_host.interaction().message(UnreadableFileMessage(path));
+    if (!m_conversions) {
+        m_host.reportUnreadable(path, {ConversionFailure::Reason::CannotWrite,
+                                       m_workFolder ? m_workFolder->errorString() : QString()});
         return;
     }
-    // Converters work side by side, one a processor, while the window waits for the oldest.
-    while (int(m_conversions.size()) >= std::max(1, QThread::idealThreadCount()))
-        finishOldestConversion();
+    // Converters work side by side, one a processor, while the window waits for them; a new
+    // file starts only when a converter is free.
+    while (!m_conversions->hasRoom())
+        waitForConversions();
     // One text file per row: the same PDF listed twice, or report.pdf beside report.PDF,
     // never share a text file.
     const QString textPath = m_workFolder->filePath(QString::number(row + 1) + QLatin1String(".txt"));
-    m_conversions.push_back(PendingConversion{row, std::make_unique<Conversion>(path, password, textPath)});
+    m_conversions->add(row, path, password, textPath);
 }
 
-void AnalysisRun::finishOldestConversion()
+void AnalysisRun::readTextRow(int row, const QString &path)
 {
-    const PendingConversion pending = std::move(m_conversions.front());
-    m_conversions.pop_front();
-    const bool converted = pending.conversion->finish([this] {
+    const bool standardInput = path == QLatin1String("-");
+    QFile input(path);
+    const bool opened = standardInput ? input.open(STDIN_FILENO, QIODevice::ReadOnly) : input.open(QIODevice::ReadOnly);
+    if (!opened) {
+        m_host.reportUnreadable(path, {ConversionFailure::Reason::CannotOpen, input.errorString()});
+    } else if (!standardInput && QFileInfo(path).isFile()) {
+        m_textPaths[std::size_t(row)] = path;
+    } else {
+        // A stream is read to its end into the run's folder, then counted like a file.
+        makeWorkFolder();
+        const QString copyPath = m_workFolder->filePath(QString::number(row + 1) + QLatin1String(".txt"));
+        QFile copy(copyPath);
+        if (!copy.open(QIODevice::WriteOnly))
+            throw RunFailure(copy.errorString());
+        m_textPaths[std::size_t(row)] = copyPath;
+        m_ownTexts[std::size_t(row)] = true;
+        QByteArray chunk(1 << 16, Qt::Uninitialized);
+        for (qint64 n; (n = input.read(chunk.data(), chunk.size())) != 0;) {
+            if (n < 0) {
+                m_host.reportUnreadable(path, {ConversionFailure::Reason::CannotOpen, input.errorString()});
+                m_textPaths[std::size_t(row)].clear();
+                break;
+            }
+            if (copy.write(chunk.constData(), n) != n)
+                throw RunFailure(copy.errorString());
+            pause();
+        }
+    }
+    step(310, [&] { showProgress(row + 1); });
+}
+
+void AnalysisRun::waitForConversions()
+{
+    const bool goOn = m_conversions->waitForConverter([this] {
         m_host.yield();
         return !m_host.stopRequested();
     });
-    if (m_host.stopRequested())
+    if (!goOn || m_host.stopRequested())
         throw RunCancelled();
-    if (converted)
-        m_textPaths[std::size_t(pending.row)] = pending.conversion->textPath();
-    else
-        m_host.interaction().message(UnreadableFileMessage(pending.conversion->pdfPath()));
+    step(310, [this] { showProgress(m_conversions->filesDone()); });
+    takeConvertedFiles();
 }
 
-TextTotals AnalysisRun::scanTextFile(const QString &textPath, WordTally &tally)
+// Outcomes are told in list order: a file's message waits for every earlier file.
+void AnalysisRun::takeConvertedFiles()
 {
-    const MappedFile file(textPath);
+    while (m_conversions) {
+        const std::optional<ConvertedFile> file = m_conversions->takeFinished();
+        if (!file)
+            break;
+        if (file->textPath.isEmpty())
+            m_host.reportUnreadable(file->pdfPath, file->failure);
+        else
+            m_textPaths[std::size_t(file->row)] = file->textPath;
+    }
+}
+
+// The bar moves with the files (and the pages of split files) converted, and only when its
+// value changes.
+void AnalysisRun::showProgress(double filesDone)
+{
+    const int percent = percentOf(filesDone, m_host.fileCount());
+    if (percent != m_progress) {
+        m_progress = percent;
+        m_host.setProgress(percent);
+    }
+}
+
+TextTotals AnalysisRun::scanTextFile(int row, WordTally &tally)
+{
+    const MappedFile file(m_textPaths[std::size_t(row)]);
+    if (m_input == InputKind::Pdf && HoldsNoText(file.bytes()))
+        m_host.reportNoText(m_listedPaths[std::size_t(row)]);
     TextScanner scanner(tally, m_host.ignoreCase());
     return scanner.scanFile(file.bytes(), [this](double fraction) {
         m_host.setProgress(percentOf(fraction, 1.0));
@@ -242,8 +330,8 @@ void AnalysisRun::appendRows(const QString &fileTag, const WordTally &tally, int
 
 void AnalysisRun::releaseTextFile(int row)
 {
-    // Text files handed in by the user are theirs; only converter output is removed.
-    if (m_input == InputKind::Pdf)
+    // Text files handed in by the user are theirs; only the run's own copies are removed.
+    if (m_ownTexts[std::size_t(row)])
         KillFile(m_textPaths[std::size_t(row)]);
 }
 
@@ -256,7 +344,7 @@ void AnalysisRun::combinedMode()
         const QString &textPath = m_textPaths[std::size_t(row)];
         if (textPath.isEmpty() || !FileExists(textPath))
             continue;
-        step(520, [&] { joined += scanTextFile(textPath, tally); });
+        step(520, [&] { joined += scanTextFile(row, tally); });
         step(521, [&] { releaseTextFile(row); });
     }
     // The joined text is counted once, as one text.
@@ -275,7 +363,7 @@ void AnalysisRun::perFileMode()
         if (textPath.isEmpty() || !FileExists(textPath))
             continue;
         TextTotals totals;
-        if (step(620, [&] { totals = scanTextFile(textPath, tally); })) {
+        if (step(620, [&] { totals = scanTextFile(row, tally); })) {
             addTotals(totals, 630);
             const QString &listed = m_listedPaths[std::size_t(row)];
             appendRows(m_input == InputKind::Pdf ? PdfTagForPath(listed) : listed, tally, 650);

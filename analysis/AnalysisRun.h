@@ -5,12 +5,11 @@
 
 #include <QString>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class Conversion;
+class ConversionQueue;
 class QTemporaryDir;
 
 // What the listed files are: PDFs for the converter, or text files it already wrote.
@@ -23,6 +22,9 @@ inline const QString ErrorReportCaption = QStringLiteral("Application Error");
 // One analysis run: converts every listed file into text in a private temporary folder,
 // counts lines, characters and words, and fills the host's results with the totals and the
 // word frequency table, one table for all files or one per file.
+//
+// With text input, the listed files are read where they are; "-" is standard input, and a
+// pipe or a device (standard input, /dev/null) is read to its end first.
 class AnalysisRun
 {
 public:
@@ -36,28 +38,29 @@ private:
     void pause();
     void prepareTable();
     void conversionPass();
+    bool makeWorkFolder();
     void convertRow(int row, const QString &path);
-    void finishOldestConversion();
+    void readTextRow(int row, const QString &path);
+    void waitForConversions();
+    void takeConvertedFiles();
+    void showProgress(double filesDone);
     void combinedMode();
     void perFileMode();
     void finish();
 
-    TextTotals scanTextFile(const QString &textPath, WordTally &tally);
+    TextTotals scanTextFile(int row, WordTally &tally);
     void addTotals(const TextTotals &totals, int firstStep);
     void appendRows(const QString &fileTag, const WordTally &tally, int stepNumber);
     void releaseTextFile(int row);
 
     RunHost &m_host;
     InputKind m_input;
-    struct PendingConversion
-    {
-        int row;
-        std::unique_ptr<Conversion> conversion;
-    };
 
     std::unique_ptr<QTemporaryDir> m_workFolder;
-    std::deque<PendingConversion> m_conversions; // oldest first
+    std::unique_ptr<ConversionQueue> m_conversions;
     std::vector<QString> m_listedPaths; // by row, as the conversion pass read them
     std::vector<QString> m_textPaths;   // by row; empty where no text was made
+    std::vector<bool> m_ownTexts;       // by row: the text file is the run's to delete
+    int m_progress = -1;
     RunTotals m_totals;
 };

@@ -14,12 +14,24 @@ QString ConverterPath()
 }
 
 QStringList ConverterArguments(const QString &pdfPath, const QString &password,
-                               const QString &textPath)
+                               const QString &textPath, PageRange pages)
 {
     QStringList arguments;
     if (!password.isEmpty())
         arguments << QStringLiteral("-opw") << password;
+    if (pages.first > 0)
+        arguments << QStringLiteral("-f") << QString::number(pages.first) << QStringLiteral("-l")
+                  << QString::number(pages.last);
     arguments << QStringLiteral("--") << pdfPath << textPath;
+    return arguments;
+}
+
+QStringList PageCountArguments(const QString &pdfPath, const QString &password)
+{
+    QStringList arguments{QStringLiteral("--page-count")};
+    if (!password.isEmpty())
+        arguments << QStringLiteral("-opw") << password;
+    arguments << QStringLiteral("--") << pdfPath;
     return arguments;
 }
 
@@ -32,9 +44,12 @@ Conversion::Conversion(const QString &pdfPath, const QString &password, const QS
 
 bool Conversion::finish(const std::function<bool()> &keepWaiting)
 {
+    const int exitCode = m_converter.wait(keepWaiting);
     // The text file lies in the run's own folder, so removing a partial one is always safe.
-    if (m_converter.wait(keepWaiting) != 0)
+    if (exitCode != 0) {
         KillFile(m_textPath);
+        m_failure = ConverterFailure(exitCode, m_converter.messages(), ConverterPath(), m_converter.startFailure());
+    }
     return QFileInfo(m_textPath).isFile();
 }
 

@@ -1,5 +1,6 @@
 #include "FileHelpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,4 +45,15 @@ QString FirstPlainFile(const QString &folder)
 {
     const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Unsorted);
     return names.isEmpty() ? QString() : names.first();
+}
+
+QString TemporaryPathPattern()
+{
+    QString folder = qEnvironmentVariable("TMPDIR");
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStringLiteral("/tmp");
+    QString name = QCoreApplication::applicationName();
+    if (name.isEmpty())
+        name = QStringLiteral("tallivorn");
+    return QDir(folder).filePath(name + QLatin1String("-XXXXXX"));
 }

@@ -23,6 +23,11 @@ QString JoinPath(const QString &folder, const QString &name);
 // gives, in the listing's own order; "" when there is none or the folder is missing.
 QString FirstPlainFile(const QString &folder);
 
+// A pattern for QTemporaryDir or QTemporaryFile: a name of this program's in the system's
+// temporary folder, which is TMPDIR when that names a folder and /tmp otherwise (never "/",
+// where a missing TMPDIR would otherwise lead).
+QString TemporaryPathPattern();
+
 // The tag of a file's rows in the per-file table: the path with its extension, whatever
 // its case, written as ".pdf"; a path without extension stays as it is.
 QString PdfTagForPath(const QString &path);

@@ -4,12 +4,11 @@
 #include <QProcess>
 #include <QTimer>
 
-ChildProcess::ChildProcess(const QString &program, const QStringList &arguments)
+ChildProcess::ChildProcess(const QString &program, const QStringList &arguments, Output output)
     : m_process(std::make_unique<QProcess>())
 {
-    // The converter's own reasons reach our stderr; its stdout is not used.
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->setStandardOutputFile(QProcess::nullDevice());
+    if (output == Output::Discard)
+        m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(m_process.get(), &QProcess::errorOccurred, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -20,41 +19,94 @@ ChildProcess::ChildProcess(const QString &program, const QStringList &arguments)
 
 ChildProcess::~ChildProcess()
 {
-    if (m_process->state() != QProcess::NotRunning) {
+    end();
+}
+
+// Asked first, so the converter can remove the file it was writing; forced when it does not
+// end soon.
+void ChildProcess::end()
+{
+    if (m_process->state() == QProcess::NotRunning)
+        return;
+    m_process->terminate();
+    if (!m_process->waitForFinished(2000)) {
         m_process->kill();
         m_process->waitForFinished(-1);
     }
 }
 
-int ChildProcess::wait(const std::function<bool()> &keepWaiting)
+bool ChildProcess::hasEnded() const
 {
-    QProcess &process = *m_process;
-    if (!m_startFailed && process.state() != QProcess::NotRunning) {
-        QEventLoop loop;
-        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+    return m_startFailed || m_process->state() == QProcess::NotRunning;
+}
+
+int ChildProcess::result() const
+{
+    if (m_startFailed)
+        return StartFailureBase + int(m_process->error());
+    return m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
+}
+
+QByteArray ChildProcess::standardOutput() const
+{
+    return m_process->readAllStandardOutput();
+}
+
+QByteArray ChildProcess::messages() const
+{
+    return m_process->readAllStandardError();
+}
+
+QString ChildProcess::startFailure() const
+{
+    return m_process->errorString();
+}
+
+int ChildProcess::waitForAny(const std::vector<ChildProcess *> &children, const std::function<bool()> &keepWaiting)
+{
+    auto firstEnded = [&] {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (children[i]->hasEnded())
+                return int(i);
+        }
+        return -1;
+    };
+    int ended = firstEnded();
+    if (ended >= 0 || children.empty())
+        return ended;
+
+    QEventLoop loop;
+    for (ChildProcess *child : children) {
+        QObject::connect(child->m_process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(child->m_process.get(), &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
             if (error == QProcess::FailedToStart)
                 loop.quit();
         });
-        // Woken by the process itself; the timer only asks whether to keep waiting.
-        QTimer poll;
-        if (keepWaiting) {
-            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-                if (!keepWaiting())
-                    loop.quit();
-            });
-            poll.start(50);
-        }
-        loop.exec();
     }
-    if (m_startFailed)
-        return StartFailureBase + int(process.error());
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(-1);
+    // Woken by the processes themselves; the timer only asks whether to keep waiting.
+    bool stopped = false;
+    QTimer poll;
+    if (keepWaiting) {
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!keepWaiting()) {
+                stopped = true;
+                loop.quit();
+            }
+        });
+        poll.start(50);
+    }
+    while (!stopped && (ended = firstEnded()) < 0)
+        loop.exec();
+    return stopped ? -1 : ended;
+}
+
+int ChildProcess::wait(const std::function<bool()> &keepWaiting)
+{
+    if (waitForAny({this}, keepWaiting) < 0) {
+        end();
         return -1;
     }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result();
 }
 
 int RunAndWait(const QString &program, const QStringList &arguments,

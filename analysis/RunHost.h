@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConversionFailure.h"
 #include "ResultTable.h"
 
 #include <QString>
@@ -62,4 +63,11 @@ public:
     virtual void yield() = 0;
     // True once the program is closing: the run stops at its next yield.
     virtual bool stopRequested() const = 0;
+
+    // A listed file gave no text. The window shows "This file could not be read: ..." with
+    // the reason as the message's details.
+    virtual void reportUnreadable(const QString &path, const ConversionFailure &failure);
+    // A PDF whose text is nothing but line ends, page breaks and spaces, like a scan without a
+    // text layer. It is counted as it is; the window says nothing.
+    virtual void reportNoText(const QString &path);
 };

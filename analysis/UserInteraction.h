@@ -18,7 +18,9 @@ public:
 
     // A message box with an OK button. An empty caption shows the program's name.
     // Line breaks in the text may be CR, LF or CR LF; the text is passed exactly as composed.
-    virtual void message(const QString &text, const QString &caption = {}, Icon icon = Icon::None) = 0;
+    // Details, when given, are shown on request below the text ("Show Details...").
+    virtual void message(const QString &text, const QString &caption = {}, Icon icon = Icon::None,
+                         const QString &details = {}) = 0;
 
     // A question with Yes and No buttons; true only for Yes.
     virtual bool askYesNo(const QString &text, const QString &caption = {}) = 0;

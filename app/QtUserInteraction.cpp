@@ -80,12 +80,14 @@ QtUserInteraction::QtUserInteraction()
 {
 }
 
-void QtUserInteraction::message(const QString &text, const QString &caption, Icon icon)
+void QtUserInteraction::message(const QString &text, const QString &caption, Icon icon, const QString &details)
 {
     ArrowWhileDialogIsUp arrow;
     QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, BoxCaption(caption),
                     DisplayText(text), QMessageBox::Ok, dialogParent());
     box.setTextFormat(Qt::PlainText);
+    if (!details.isEmpty())
+        box.setDetailedText(DisplayText(details));
     box.exec();
 }
 

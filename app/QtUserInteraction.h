@@ -14,7 +14,8 @@ class QtUserInteraction : public UserInteraction
 public:
     QtUserInteraction();
 
-    void message(const QString &text, const QString &caption = {}, Icon icon = Icon::None) override;
+    void message(const QString &text, const QString &caption = {}, Icon icon = Icon::None,
+                 const QString &details = {}) override;
     bool askYesNo(const QString &text, const QString &caption = {}) override;
     QString inputText(const QString &caption, const QString &prompt, const QString &initialText = {}) override;
     QStringList openFileNames(const QString &title, const QString &filter) override;

@@ -20,7 +20,10 @@ namespace {
 class PrintingInteraction : public UserInteraction
 {
 public:
-    void message(const QString &text, const QString &, Icon) override { report(text); }
+    void message(const QString &text, const QString &, Icon, const QString &details) override
+    {
+        report(details.isEmpty() ? text : text + QLatin1String("\n") + details);
+    }
     bool askYesNo(const QString &text, const QString &) override
     {
         report(text);

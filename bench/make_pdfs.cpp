@@ -1,6 +1,6 @@
 // Writes a corpus of text PDFs: FILES documents of PAGES pages each, 45 lines of English-like
-// text to a page.
-//   make_pdfs FOLDER FILES PAGES [SEED]
+// text to a page, named NAME0001.pdf, NAME0002.pdf... (NAME defaults to "doc").
+//   make_pdfs FOLDER FILES PAGES [SEED [NAME]]
 #include "EnglishLikeText.h"
 #include "TestPdf.h"
 
@@ -13,12 +13,13 @@
 int main(int argc, char **argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: make_pdfs FOLDER FILES PAGES [SEED]\n");
+        std::fprintf(stderr, "usage: make_pdfs FOLDER FILES PAGES [SEED [NAME]]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const int files = std::atoi(argv[2]);
     const int pages = std::atoi(argv[3]);
+    const QString name = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QStringLiteral("doc");
     QDir().mkpath(folder);
     EnglishLikeText text(argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 7);
     for (int f = 1; f <= files; ++f) {
@@ -29,7 +30,7 @@ int main(int argc, char **argv)
                 lines << QString::fromStdString(text.nextLine(90));
             document << lines;
         }
-        const QString path = QDir(folder).filePath(QStringLiteral("doc%1.pdf").arg(f, 4, 10, QLatin1Char('0')));
+        const QString path = QDir(folder).filePath(name + QStringLiteral("%1.pdf").arg(f, 4, 10, QLatin1Char('0')));
         if (!WriteTextPdf(path, document)) {
             std::fprintf(stderr, "make_pdfs: cannot write %s\n", qPrintable(path));
             return 1;

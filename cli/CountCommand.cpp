@@ -1,6 +1,7 @@
 #include "CountCommand.h"
 
 #include "AnalysisRun.h"
+#include "FileHelpers.h"
 #include "RunFailure.h"
 #include "TableText.h"
 
@@ -60,11 +61,32 @@ void CountCommand::appendRows(const QString &fileTag, std::vector<WordCount> &&r
     m_table.appendRows(fileTag, std::move(rows));
 }
 
-void CountCommand::message(const QString &text, const QString &caption, Icon)
+void CountCommand::message(const QString &text, const QString &caption, Icon, const QString &details)
 {
     QString line = withUnixLineEnds(text);
     if (!caption.isEmpty())
         line = caption + QLatin1String(": ") + line;
+    if (!details.isEmpty())
+        line += QLatin1Char('\n') + withUnixLineEnds(details);
+    writeMessage(line);
+}
+
+void CountCommand::reportUnreadable(const QString &path, const ConversionFailure &failure)
+{
+    QString reason = FailureReason(failure);
+    if (failure.reason == ConversionFailure::Reason::PasswordNeeded)
+        reason += QLatin1String("; give it with --password");
+    writeMessage(QLatin1String("tallivorn-count: ") + path + QLatin1String(": ") + reason);
+}
+
+void CountCommand::reportNoText(const QString &path)
+{
+    writeMessage(QLatin1String("tallivorn-count: ") + path
+                 + QLatin1String(": warning: no text in this PDF (scanned pages without a text layer?)"));
+}
+
+void CountCommand::writeMessage(const QString &line)
+{
     std::fputs(line.toLocal8Bit().constData(), m_err);
     std::fputc('\n', m_err);
     std::fflush(m_err);
@@ -78,7 +100,7 @@ QString CountCommand::inputText(const QString &, const QString &, const QString 
 QSettings &CountCommand::settings()
 {
     if (!m_settings) {
-        m_settingsFolder = std::make_unique<QTemporaryDir>();
+        m_settingsFolder = std::make_unique<QTemporaryDir>(TemporaryPathPattern());
         m_settings = std::make_unique<QSettings>(m_settingsFolder->filePath(QStringLiteral("settings.ini")),
                                                  QSettings::IniFormat);
     }

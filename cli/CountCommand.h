@@ -49,6 +49,9 @@ public:
     void setBusy(bool) override {}
     void yield() override {}
     bool stopRequested() const override;
+    // One line per file on stderr, "tallivorn-count: FILE: REASON", as command-line tools do.
+    void reportUnreadable(const QString &path, const ConversionFailure &failure) override;
+    void reportNoText(const QString &path) override;
 
     // ResultsSink
     void resetTable(const std::vector<ResultColumn> &columns) override;
@@ -58,7 +61,7 @@ public:
     void showResults() override {}
 
     // UserInteraction: only messages and the password prompt are ever asked for here.
-    void message(const QString &text, const QString &caption, Icon icon) override;
+    void message(const QString &text, const QString &caption, Icon icon, const QString &details) override;
     bool askYesNo(const QString &, const QString &) override { return false; }
     QString inputText(const QString &caption, const QString &prompt, const QString &initialText) override;
     QStringList openFileNames(const QString &, const QString &) override { return {}; }
@@ -71,6 +74,7 @@ public:
 
 private:
     void writeResults();
+    void writeMessage(const QString &line);
     void write(const QByteArray &bytes);
 
     CountOptions m_options;

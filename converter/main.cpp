@@ -14,8 +14,18 @@
 // fails where a conversion would (no password, damaged file...).
 //
 // The text file is written under a temporary name in its folder and renamed when complete,
-// so it exists only if the conversion succeeded. Exit status: 0 written, 1 failed, 2 bad usage.
+// so it exists only if the conversion succeeded. A failure prints one line on stderr,
+// "pdftotext: " and the reason, and the exit status says which failure it was:
+//   0  the text file was written (or the page count printed)
+//   1  the text file could not be written; the line ends in ": " and the system's reason
+//   2  bad usage
+//   3  the PDF file could not be opened; the line ends in ": " and the system's reason
+//   4  the file is not a PDF file
+//   5  the PDF file is damaged
+//   6  the PDF file is protected by a password and none was given
+//   7  the password given is wrong
 
+#include "ExitStatus.h"
 #include "PageText.h"
 
 #include <poppler-document.h>
@@ -35,8 +45,7 @@
 
 namespace {
 
-constexpr int kFailed = 1;
-constexpr int kBadUsage = 2;
+using namespace ConverterExit;
 constexpr const char *kUsage = "usage: pdftotext [-opw PASSWORD] [-f FIRST] [-l LAST] [--] PDF-FILE [TEXT-FILE]"
                                " | pdftotext --page-count [-opw PASSWORD] [--] PDF-FILE";
 
@@ -193,31 +202,31 @@ int main(int argc, char *argv[])
             optionsEnded = true;
         } else if (!optionsEnded && arg == "-opw") {
             if (++i == argc)
-                return Fail(kBadUsage, std::string("-opw needs a password; ") + kUsage);
+                return Fail(BadUsage, std::string("-opw needs a password; ") + kUsage);
             password = argv[i];
             havePassword = true;
         } else if (!optionsEnded && (arg == "-f" || arg == "-l")) {
             const int page = ++i == argc ? 0 : ParsePageNumber(argv[i]);
             if (page == 0)
-                return Fail(kBadUsage, arg + " needs a page number from 1; " + kUsage);
+                return Fail(BadUsage, arg + " needs a page number from 1; " + kUsage);
             (arg == "-f" ? firstPage : lastPage) = page;
             rangeGiven = true;
         } else if (!optionsEnded && arg == "--page-count") {
             pageCountOnly = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            return Fail(kBadUsage, "unknown option " + Printable(arg) + "; " + kUsage);
+            return Fail(BadUsage, "unknown option " + Printable(arg) + "; " + kUsage);
         } else if (pathCount == 2) {
-            return Fail(kBadUsage, "too many arguments; " + std::string(kUsage));
+            return Fail(BadUsage, "too many arguments; " + std::string(kUsage));
         } else {
             paths[pathCount++] = arg;
         }
     }
     if (pathCount == 0)
-        return Fail(kBadUsage, std::string("no PDF file given; ") + kUsage);
+        return Fail(BadUsage, std::string("no PDF file given; ") + kUsage);
     if (paths[0].empty() || (pathCount == 2 && paths[1].empty()))
-        return Fail(kBadUsage, std::string("empty file name; ") + kUsage);
+        return Fail(BadUsage, std::string("empty file name; ") + kUsage);
     if (pageCountOnly && (rangeGiven || pathCount == 2))
-        return Fail(kBadUsage, std::string("--page-count takes no page range and no text file; ") + kUsage);
+        return Fail(BadUsage, std::string("--page-count takes no page range and no text file; ") + kUsage);
 
     const std::string &pdfPath = paths[0];
     const std::string textPath = pageCountOnly ? std::string()
@@ -226,13 +235,13 @@ int main(int argc, char *argv[])
 
     struct stat pdfStat;
     if (stat(pdfPath.c_str(), &pdfStat) != 0)
-        return Fail(kFailed, "cannot open " + Printable(pdfPath) + ": " + std::strerror(errno));
+        return Fail(CannotOpen, "cannot open " + Printable(pdfPath) + ": " + std::strerror(errno));
     if (S_ISDIR(pdfStat.st_mode))
-        return Fail(kFailed, "cannot open " + Printable(pdfPath) + ": " + std::strerror(EISDIR));
+        return Fail(CannotOpen, "cannot open " + Printable(pdfPath) + ": " + std::strerror(EISDIR));
     struct stat textStat;
     if (!pageCountOnly && stat(textPath.c_str(), &textStat) == 0 && textStat.st_dev == pdfStat.st_dev
         && textStat.st_ino == pdfStat.st_ino)
-        return Fail(kFailed, "the text file " + Printable(textPath) + " would replace the PDF file");
+        return Fail(CannotWrite, "cannot write " + Printable(textPath) + ": it would replace the PDF file");
 
     // A damaged file makes poppler report every problem it meets; the one line below says enough.
     poppler::set_debug_error_function(IgnorePopplerMessages, nullptr);
@@ -240,32 +249,32 @@ int main(int argc, char *argv[])
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdfPath));
     if (!doc) {
         if (access(pdfPath.c_str(), R_OK) != 0)
-            return Fail(kFailed, "cannot open " + Printable(pdfPath) + ": " + std::strerror(errno));
+            return Fail(CannotOpen, "cannot open " + Printable(pdfPath) + ": " + std::strerror(errno));
         if (!StartsLikePdf(pdfPath))
-            return Fail(kFailed, Printable(pdfPath) + " is not a PDF file");
-        return Fail(kFailed, Printable(pdfPath) + " is damaged and cannot be read");
+            return Fail(NotPdf, Printable(pdfPath) + " is not a PDF file");
+        return Fail(Damaged, Printable(pdfPath) + " is damaged and cannot be read");
     }
     // The password may be either: the owner's opens the file as well as the user's.
     // unlock() returns true when it fails.
     if (doc->is_locked() && (!havePassword || doc->unlock(password, password))) {
         if (!havePassword)
-            return Fail(kFailed, Printable(pdfPath) + " is protected by a password; give it with -opw");
-        return Fail(kFailed, "wrong password for " + Printable(pdfPath));
+            return Fail(PasswordNeeded, Printable(pdfPath) + " is protected by a password; give it with -opw");
+        return Fail(WrongPassword, "wrong password for " + Printable(pdfPath));
     }
     const int pageCount = doc->pages();
     if (pageCount <= 0)
-        return Fail(kFailed, Printable(pdfPath) + " is damaged and cannot be read (no pages)");
+        return Fail(Damaged, Printable(pdfPath) + " is damaged and cannot be read (no pages)");
 
     if (pageCountOnly) {
         std::printf("%d\n", pageCount);
         if (std::fflush(stdout) != 0 || std::ferror(stdout))
-            return Fail(kFailed, std::string("cannot write the page count: ") + std::strerror(errno));
+            return Fail(CannotWrite, std::string("cannot write the page count: ") + std::strerror(errno));
         return 0;
     }
 
     TempFile out;
     if (!out.Create(textPath))
-        return Fail(kFailed, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
+        return Fail(CannotWrite, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
     for (const int sig : {SIGHUP, SIGINT, SIGTERM, SIGPIPE})
         std::signal(sig, RemoveTempAndDie);
 
@@ -282,9 +291,9 @@ int main(int argc, char *argv[])
             AppendPageText(buffer, {});
         }
         if (!out.Write(buffer))
-            return Fail(kFailed, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
+            return Fail(CannotWrite, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
     }
     if (!out.Commit(textPath))
-        return Fail(kFailed, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
-    return 0;
+        return Fail(CannotWrite, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
+    return Converted;
 }

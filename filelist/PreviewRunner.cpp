@@ -5,7 +5,6 @@
 #include "RunFailure.h"
 #include "TextReader.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -44,7 +43,8 @@ void PreviewRunner::start(const QString &pdfPath)
     cancel();
     m_pdfPath = pdfPath;
     m_text.clear();
-    m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1String("/tallivorn-preview-XXXXXX"));
+    // Like the run's, never outside a temporary folder, even when TMPDIR names none.
+    m_folder = std::make_unique<QTemporaryDir>(TemporaryPathPattern());
     if (!m_folder->isValid()) {
         finish();
         return;

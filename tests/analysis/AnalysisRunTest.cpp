@@ -166,7 +166,7 @@ TEST_F(AnalysisRunTest, AsksEveryPasswordInListOrderBeforeCounting)
     host.check1 = true;
     host.files = {write("first locked.pdf", "alpha\r\n"), write("second.pdf", "beta\r\n"),
                   write("third locked.pdf", "gamma\r\n")};
-    for (const QString &answer : {"se\"same", "", "wrong"})
+    for (const char *answer : {"se\"same", "", "wrong"})
         host.ui.queueInputText(answer);
     std::vector<qsizetype> rowsAtPrompt;
     host.ui.setOnPrompt([&](const ScriptedInteraction::Prompt &) { rowsAtPrompt.push_back(host.table.rowCount()); });

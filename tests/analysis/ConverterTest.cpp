@@ -1,5 +1,6 @@
 // The pdftotext converter, run as the program runs it: a separate process with an argument vector.
 
+#include "ExitStatus.h"
 #include "PageText.h"
 #include "TestPdf.h"
 
@@ -120,6 +121,17 @@ TEST_F(ConverterTest, SpellsOutLigaturesFoundInThePdf)
     EXPECT_EQ(Read(Path("lig.txt")), "file office ff fl ffl st\r\n\r\n\f");
 }
 
+// A font named but not embedded, from one of the standard Chinese, Japanese and Korean
+// collections: poppler maps it with the encoding data of poppler-data, without which the
+// text comes out empty.
+TEST_F(ConverterTest, ReadsChineseTextInAStandardFontThatIsNotEmbedded)
+{
+    ASSERT_TRUE(WriteChinesePdf(Path("zh.pdf"), QString::fromUtf8("\u4F60\u597D\u4E16\u754C\u4E2D\u6587")));
+    const RunResult run = Convert({Path("zh.pdf"), Path("zh.txt")});
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    EXPECT_EQ(Read(Path("zh.txt")), "\u4F60\u597D\u4E16\u754C\u4E2D\u6587\r\n\r\n\f");
+}
+
 TEST_F(ConverterTest, OpensEncryptedPdfsOnlyWithAPassword)
 {
     const QString plain = MakePdf("plain.pdf", {{"Secret words"}});
@@ -128,9 +140,9 @@ TEST_F(ConverterTest, OpensEncryptedPdfsOnlyWithAPassword)
     ASSERT_TRUE(EncryptPdf(plain, Path("owneronly.pdf"), "", "owner pw"));
     const QStringList before = Files();
 
-    ExpectFailure({Path("locked.pdf"), Path("out.txt")}, 1, before);
-    ExpectFailure({"-opw", "wrong", Path("locked.pdf"), Path("out.txt")}, 1, before);
-    ExpectFailure({"-opw", "", Path("locked.pdf"), Path("out.txt")}, 1, before);
+    ExpectFailure({Path("locked.pdf"), Path("out.txt")}, ConverterExit::PasswordNeeded, before);
+    ExpectFailure({"-opw", "wrong", Path("locked.pdf"), Path("out.txt")}, ConverterExit::WrongPassword, before);
+    ExpectFailure({"-opw", "", Path("locked.pdf"), Path("out.txt")}, ConverterExit::WrongPassword, before);
 
     for (const QString &password : QStringList{"us\"er pw", "owner pw"}) {
         ASSERT_EQ(Convert({"-opw", password, "--", Path("locked.pdf"), Path("out.txt")}).exitCode, 0)
@@ -158,13 +170,17 @@ TEST_F(ConverterTest, UnreadableFilesFailWithoutWritingAFile)
     QFile::resize(Path("cut.pdf"), QFileInfo(Path("whole.pdf")).size() / 2);
     const QStringList before = Files();
 
-    for (const QString &name : QStringList{"damaged.pdf", "notes.pdf", "missing.pdf", "cut.pdf"}) {
+    const std::pair<QString, int> cases[] = {{"damaged.pdf", ConverterExit::Damaged},
+                                             {"notes.pdf", ConverterExit::NotPdf},
+                                             {"missing.pdf", ConverterExit::CannotOpen},
+                                             {"cut.pdf", ConverterExit::Damaged}};
+    for (const auto &[name, status] : cases) {
         SCOPED_TRACE(name.toStdString());
-        ExpectFailure({Path(name)}, 1, before);
-        ExpectFailure({"--", Path(name), Path("out.txt")}, 1, before);
+        ExpectFailure({Path(name)}, status, before);
+        ExpectFailure({"--", Path(name), Path("out.txt")}, status, before);
     }
     // A folder is no PDF either.
-    ExpectFailure({dir.path(), Path("out.txt")}, 1, before);
+    ExpectFailure({dir.path(), Path("out.txt")}, ConverterExit::CannotOpen, before);
 }
 
 TEST_F(ConverterTest, BadUsageFailsWithStatusTwo)
@@ -179,7 +195,7 @@ TEST_F(ConverterTest, BadUsageFailsWithStatusTwo)
     ExpectFailure({"--"}, 2, before);
     for (const QStringList &range : QList<QStringList>{{"-f"}, {"-f", "0"}, {"-l", "-1"}, {"-f", "x"},
                                                          {"-l", "2x"}, {"-f", "+2"}, {"-f", "99999999999"}})
-        ExpectFailure(range + QStringList{pdf, Path("a.txt")}, 2, before);
+        ExpectFailure(range + QStringList{pdf, Path("a.txt")}, ConverterExit::BadUsage, before);
 }
 
 TEST_F(ConverterTest, ConvertsAPageRange)
@@ -230,10 +246,10 @@ TEST_F(ConverterTest, TellsThePageCount)
 
     ASSERT_TRUE(WriteDamagedPdf(Path("damaged.pdf")));
     const QStringList before = Files();
-    ExpectFailure({"--page-count", Path("locked.pdf")}, 1, before);
-    ExpectFailure({"--page-count", "-opw", "wrong", Path("locked.pdf")}, 1, before);
-    ExpectFailure({"--page-count", Path("damaged.pdf")}, 1, before);
-    ExpectFailure({"--page-count", Path("missing.pdf")}, 1, before);
+    ExpectFailure({"--page-count", Path("locked.pdf")}, ConverterExit::PasswordNeeded, before);
+    ExpectFailure({"--page-count", "-opw", "wrong", Path("locked.pdf")}, ConverterExit::WrongPassword, before);
+    ExpectFailure({"--page-count", Path("damaged.pdf")}, ConverterExit::Damaged, before);
+    ExpectFailure({"--page-count", Path("missing.pdf")}, ConverterExit::CannotOpen, before);
     // Nothing to count with, nothing to write.
     ExpectFailure({"--page-count", pdf, Path("out.txt")}, 2, before);
     ExpectFailure({"--page-count", "-f", "1", pdf}, 2, before);
@@ -251,7 +267,7 @@ TEST_F(ConverterTest, WritesNextToThePdfWithoutATextFileArgument)
 
     // A PDF whose name already ends in .txt would be replaced by its own text: refused.
     const QByteArray pdfBytes = Read(MakePdf("odd.txt"));
-    ExpectFailure({Path("odd.txt")}, 1, Files());
+    ExpectFailure({Path("odd.txt")}, ConverterExit::CannotWrite, Files());
     EXPECT_EQ(Read(Path("odd.txt")), pdfBytes);
 }
 
@@ -286,9 +302,9 @@ TEST_F(ConverterTest, ReplacesAnExistingTextFileButNotAFolder)
 
     // Found out only when the finished text is renamed: the temporary file goes too.
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));
-    ExpectFailure({Path("a.pdf"), Path("folder.txt")}, 1, Files());
+    ExpectFailure({Path("a.pdf"), Path("folder.txt")}, ConverterExit::CannotWrite, Files());
     EXPECT_TRUE(QDir(Path("folder.txt")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
-    ExpectFailure({Path("a.pdf"), Path("no such folder/a.txt")}, 1, Files());
+    ExpectFailure({Path("a.pdf"), Path("no such folder/a.txt")}, ConverterExit::CannotWrite, Files());
 }
 
 }  // namespace

@@ -115,6 +115,17 @@ void QtUserInteractionTest::messageBox()
     });
     interaction.message(QStringLiteral("Overflow"), QStringLiteral("Application Error"), UserInteraction::Icon::Warning);
 
+    // Details go behind "Show Details...", with the program's line breaks made plain.
+    whenDialogIsUp([](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("This file could not be read: "));
+        QCOMPARE(box->detailedText(), QStringLiteral("First line\nsecond line"));
+        box->accept();
+    });
+    interaction.message(QStringLiteral("This file could not be read: "), {}, UserInteraction::Icon::None,
+                        QStringLiteral("First line\r\nsecond line"));
+
     whenDialogIsUp([](QWidget *dialog) {
         auto *box = qobject_cast<QMessageBox *>(dialog);
         QVERIFY(box);

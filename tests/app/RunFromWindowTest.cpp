@@ -131,6 +131,8 @@ void RunFromWindowTest::passwordsAndAnUnreadableFile()
     QCOMPARE(prompts[2].text, passwordPrompt(m_notes));
     QCOMPARE(prompts[3].kind, Kind::Message);
     QCOMPARE(prompts[3].text, unreadable(m_notes));
+    // The message keeps its words; why the file failed is in its details.
+    QCOMPARE(prompts[3].details, QStringLiteral("The file is not a PDF file."));
     QCOMPARE(labels(fixture.results()), totals(4, 4, 27, 23));
     QCOMPARE(fixture.results().rowCount(), 4); // hello, world, secret, words
     QVERIFY(fixture.results().isVisible());

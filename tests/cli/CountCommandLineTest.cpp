@@ -65,10 +65,11 @@ protected:
 
     // Runs in the files' folder with a private TMPDIR. Reading text files must leave every
     // file as it was and leave nothing in the temporary folder.
-    CountResult Run(const QStringList &arguments)
+    CountResult Run(const QStringList &arguments, const QStringList &launcher = {})
     {
         const TreeSnapshot before = SnapshotTree(dir.path());
         CountRun run;
+        run.launcher = launcher;
         run.arguments = arguments;
         run.workingDirectory = dir.path();
         run.tempFolder = temp.path();
@@ -417,8 +418,23 @@ TEST_F(CountCommandLineTest, MissingFileIsReportedAndRunGoesOn)
         Run({"--text", "--tsv", "--per-file", Write("a.txt", "kept\r\n"), "missing.txt", Write("b.txt", "too")});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, TsvOutput({2, 1, 9, 7}, true, {"a.txt\tkept\t1", "b.txt\ttoo\t1"}));
-    EXPECT_EQ(result.err, "This file could not be read: \n\nmissing.txt\n\n"
-                          "This file could be password protected or in an unsupported PDF format.\n");
+    EXPECT_EQ(result.err, "tallivorn-count: missing.txt: No such file or directory\n");
+}
+
+// "-" is standard input; a pipe and a device such as /dev/null are read to their end like
+// files. The text is counted as usual, tagged with the name as it was given.
+TEST_F(CountCommandLineTest, StandardInputPipesAndDevicesAreReadAsStreams)
+{
+    const QStringList pipeIn = {"/bin/sh", "-c", "printf 'piped words\\r\\n' | \"$0\" \"$@\""};
+    const CountResult result = Run({"--text", "--tsv", "--per-file", "-", "/dev/null", Write("a.txt", "kept\r\n")}, pipeIn);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, TsvOutput({3, 2, 18, 14}, true, {"-\tpiped\t1", "-\twords\t1", "a.txt\tkept\t1"}));
+    EXPECT_EQ(result.err, QByteArray());
+
+    const CountResult empty = Run({"--text", "--tsv", "/dev/null"});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.out, TsvOutput({0, 0, 1, 0}, false, {}));
+    EXPECT_EQ(empty.err, NoTextMessage);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ CountResult RunCount(const CountRun &run)
     }
 
     QStringList arguments = run.launcher;
-    arguments << CountProgram() << run.arguments;
+    arguments << (run.program.isEmpty() ? CountProgram() : run.program) << run.arguments;
     const QString program = arguments.takeFirst();
 
     QProcess process;

@@ -16,32 +16,21 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
 
-QByteArray UnreadableMessage(const QString &path)
+// The one line for a file that gave no text.
+QByteArray FailureLine(const QString &path, const QByteArray &reason)
 {
-    return "This file could not be read: \n\n" + path.toUtf8()
-        + "\n\nThis file could be password protected or in an unsupported PDF format.\n";
+    return "tallivorn-count: " + path.toUtf8() + ": " + reason + "\n";
 }
 
 const QByteArray NoTextMessage = "No text was found in PDF(s).\n";
-
-// The program's own messages on stderr: the converter's reasons ("pdftotext: ...") are passed
-// through and left out here.
-QByteArray ProgramMessages(const QByteArray &err)
-{
-    QByteArray messages;
-    for (const QByteArray &line : err.split('\n')) {
-        if (!line.startsWith("pdftotext: "))
-            messages += line + '\n';
-    }
-    messages.chop(1);
-    return messages;
-}
 
 QByteArray Tsv(int words, int lines, int withSpaces, int withoutSpaces, bool perFile, const QStringList &rows)
 {
@@ -121,12 +110,40 @@ protected:
         return result;
     }
 
+    // Prepares `run` to run as an unprivileged user: as it is when the test is not run by
+    // root; otherwise as nobody, through setpriv, with copies of the program and the converter
+    // in a folder of /tmp, so that the run does not depend on where the build lies (a build
+    // in /root cannot be entered by nobody). Gives the reason when no such run is possible.
+    std::optional<std::string> RunUnprivileged(CountRun &run)
+    {
+        if (geteuid() != 0)
+            return std::nullopt;
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (setpriv.isEmpty())
+            return "running as root without setpriv: cannot run as an unprivileged user";
+        const QStringList launcher = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+        if (QProcess::execute(launcher.first(), launcher.mid(1) << "/bin/true") != 0)
+            return "setpriv cannot switch to the user nobody here";
+        m_programs = std::make_unique<QTemporaryDir>("/tmp/tallivorn-test-programs-XXXXXX");
+        const QString count = m_programs->filePath("tallivorn-count");
+        const QString converter = m_programs->filePath("pdftotext");
+        if (!QFile::setPermissions(m_programs->path(), ReadOnlyFolder | QFileDevice::WriteOwner)
+            || !QFile::copy(CountProgram(), count) || !QFile::copy(qEnvironmentVariable("TALLIVORN_CONVERTER"), converter)
+            || !QFile::setPermissions(count, ReadOnlyFolder) || !QFile::setPermissions(converter, ReadOnlyFolder))
+            return "cannot copy the programs into /tmp";
+        run.launcher = launcher;
+        run.program = count;
+        run.environment["TALLIVORN_CONVERTER"] = converter;
+        return std::nullopt;
+    }
+
     QTemporaryDir root;
     QTemporaryDir tools;
     QString lastTemp;
 
 private:
     int m_converters = 0;
+    std::unique_ptr<QTemporaryDir> m_programs;
 };
 
 // Two pages. The converter ends every line with CR LF, adds an empty line and a form feed
@@ -141,11 +158,11 @@ TEST_F(EndToEndTest, TwoPagePdfCombined)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, Tsv(10, 5, 47, 39, false,
                               {"brown\t1", "dog\t1", "end\t1", "fox\t1", "jumps\t1", "over\t1", "quick\t1", "the\t3"}));
-    EXPECT_EQ(ProgramMessages(result.err), QByteArray());
+    EXPECT_EQ(result.err, QByteArray());
 }
 
-// A run in which every file converts prints nothing at all on stderr, and a failing one only
-// the converter's reason and the program's messages.
+// A run in which every file converts prints nothing at all on stderr, and a failing file one
+// line of its own; the converter's messages are not passed through.
 TEST_F(EndToEndTest, StderrHoldsOnlyMessages)
 {
     const QString pdf = MakePdf("report.pdf", TwoPages);
@@ -153,8 +170,7 @@ TEST_F(EndToEndTest, StderrHoldsOnlyMessages)
 
     ASSERT_TRUE(WriteDamagedPdf(Path("damaged.pdf")));
     const QByteArray err = Run({"--tsv", Path("damaged.pdf"), pdf}).err;
-    EXPECT_TRUE(err.startsWith("pdftotext: ")) << err.toStdString();
-    EXPECT_EQ(err.mid(err.indexOf('\n') + 1), UnreadableMessage(Path("damaged.pdf"))) << err.toStdString();
+    EXPECT_EQ(err, FailureLine(Path("damaged.pdf"), "damaged PDF file"));
 }
 
 TEST_F(EndToEndTest, TwoPagePdfPerFileMatchCase)
@@ -207,7 +223,7 @@ TEST_F(EndToEndTest, AwkwardFileNames)
     const CountResult result = Run(QStringList{"--tsv", "--per-file", "--"} + names);
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(result.out, Tsv(5, 10, 36, 31, true, rows));
-    EXPECT_EQ(ProgramMessages(result.err), QByteArray());
+    EXPECT_EQ(result.err, QByteArray());
 }
 
 // A locked PDF listed before an open one: "secret words" and "open words", one page each.
@@ -216,6 +232,7 @@ struct PasswordCase
     const char *name;
     QStringList options;
     bool unlocks;
+    const char *reason = "";
 };
 
 class LockedPdf : public EndToEndTest, public ::testing::WithParamInterface<PasswordCase>
@@ -231,19 +248,20 @@ TEST_P(LockedPdf, OpensOnlyWithItsPasswordAndTheRestIsCounted)
     EXPECT_EQ(result.exitCode, 0);
     if (c.unlocks) {
         EXPECT_EQ(result.out, Tsv(4, 4, 26, 22, false, {"open\t1", "secret\t1", "words\t2"}));
-        EXPECT_FALSE(result.err.contains("could not be read")) << result.err.toStdString();
+        EXPECT_EQ(result.err, QByteArray());
     } else {
         EXPECT_EQ(result.out, Tsv(2, 2, 12, 10, false, {"open\t1", "words\t1"}));
-        EXPECT_EQ(result.err.count(UnreadableMessage(locked)), 1) << result.err.toStdString();
-        EXPECT_EQ(result.err.count("could not be read"), 1) << result.err.toStdString();
+        EXPECT_EQ(result.err, FailureLine(locked, c.reason));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Passwords, LockedPdf,
                          ::testing::Values(PasswordCase{"UserPassword", {"--password", "s3cret"}, true},
                                            PasswordCase{"OwnerPassword", {"--password", "0wner"}, true},
-                                           PasswordCase{"WrongPassword", {"--password", "s3cre"}, false},
-                                           PasswordCase{"NoPassword", {}, false}),
+                                           PasswordCase{"WrongPassword", {"--password", "s3cre"}, false,
+                                                        "wrong password"},
+                                           PasswordCase{"NoPassword", {}, false,
+                                                        "protected by a password; give it with --password"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EndToEndTest, PasswordWithQuoteAndSpaceIsPassedWhole)
@@ -257,7 +275,7 @@ TEST_F(EndToEndTest, PasswordWithQuoteAndSpaceIsPassedWhole)
     // Only the part before the quote: a command line built by quoting would hand over this.
     const CountResult cut = Run({"--tsv", "--password", "pa", locked});
     EXPECT_EQ(cut.exitCode, 1);
-    EXPECT_EQ(cut.err.count(UnreadableMessage(locked)), 1) << cut.err.toStdString();
+    EXPECT_EQ(cut.err, FailureLine(locked, "wrong password") + NoTextMessage);
 }
 
 // Files the converter cannot read, alone (no rows: status 1 and the no-text message after the
@@ -267,26 +285,27 @@ enum class Unreadable { Damaged, TextNamedPdf, PlainTextFile, EmptyFile, Missing
 class UnreadableFile : public EndToEndTest, public ::testing::WithParamInterface<Unreadable>
 {
 protected:
-    QString MakeBad()
+    // The file, and the line that reports it.
+    std::pair<QString, QByteArray> MakeBad()
     {
         switch (GetParam()) {
         case Unreadable::Damaged:
             EXPECT_TRUE(WriteDamagedPdf(Path("damaged.pdf")));
-            return Path("damaged.pdf");
+            return {Path("damaged.pdf"), FailureLine(Path("damaged.pdf"), "damaged PDF file")};
         case Unreadable::TextNamedPdf:
             EXPECT_TRUE(WriteBytes(Path("notes.pdf"), "plain words here\n"));
-            return Path("notes.pdf");
+            return {Path("notes.pdf"), FailureLine(Path("notes.pdf"), "not a PDF file")};
         case Unreadable::PlainTextFile:
             EXPECT_TRUE(WriteBytes(Path("notes.txt"), "plain words here\n"));
-            return Path("notes.txt");
+            return {Path("notes.txt"), FailureLine(Path("notes.txt"), "not a PDF file")};
         case Unreadable::EmptyFile:
             EXPECT_TRUE(WriteBytes(Path("empty.pdf"), ""));
-            return Path("empty.pdf");
+            return {Path("empty.pdf"), FailureLine(Path("empty.pdf"), "not a PDF file")};
         case Unreadable::Missing:
-            return Path("missing.pdf");
+            return {Path("missing.pdf"), FailureLine(Path("missing.pdf"), "No such file or directory")};
         case Unreadable::Folder:
             EXPECT_TRUE(QDir(root.path()).mkdir("folder.pdf"));
-            return Path("folder.pdf");
+            return {Path("folder.pdf"), FailureLine(Path("folder.pdf"), "Is a directory")};
         }
         return {};
     }
@@ -294,24 +313,21 @@ protected:
 
 TEST_P(UnreadableFile, IsReportedAlone)
 {
-    const QString bad = MakeBad();
+    const auto [bad, line] = MakeBad();
     const CountResult result = Run({"--tsv", bad});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, NothingRead);
-    EXPECT_EQ(result.err.count(UnreadableMessage(bad)), 1) << result.err.toStdString();
-    EXPECT_TRUE(ProgramMessages(result.err).endsWith(UnreadableMessage(bad) + NoTextMessage))
-        << result.err.toStdString();
+    EXPECT_EQ(result.err, line + NoTextMessage);
 }
 
 TEST_P(UnreadableFile, IsReportedAndTheNextFileCounted)
 {
-    const QString bad = MakeBad();
+    const auto [bad, line] = MakeBad();
     const QString good = MakePdf("good.pdf", {{"good words"}});
     const CountResult result = Run({"--tsv", "--per-file", bad, good});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, Tsv(2, 2, 12, 10, true, {good + "\tgood\t1", good + "\twords\t1"}));
-    EXPECT_EQ(result.err.count(UnreadableMessage(bad)), 1) << result.err.toStdString();
-    EXPECT_FALSE(result.err.contains("No text was found"));
+    EXPECT_EQ(result.err, line);
 }
 
 std::string UnreadableName(const ::testing::TestParamInfo<Unreadable> &info)
@@ -325,14 +341,34 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableFile,
                                            Unreadable::EmptyFile, Unreadable::Missing, Unreadable::Folder),
                          UnreadableName);
 
-// A PDF whose only page is empty converts fine: a form feed, no words.
-TEST_F(EndToEndTest, PdfWithoutTextHasNoRows)
+// A PDF whose pages are empty (a scan without a text layer) converts fine: form feeds, no
+// words. It is no failure, but worth one warning per file.
+TEST_F(EndToEndTest, PdfWithoutTextHasNoRowsAndAWarning)
 {
-    const QString blank = MakePdf("blank.pdf", {QStringList()});
+    const QString blank = MakePdf("blank.pdf", {QStringList(), QStringList()});
+    const QString good = MakePdf("good.pdf", {{"good words"}});
+    const QByteArray warning =
+        "tallivorn-count: " + blank.toUtf8() + ": warning: no text in this PDF (scanned pages without a text layer?)\n";
     const CountResult result = Run({"--tsv", blank});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, Tsv(0, 0, 2, 1, false, {}));
-    EXPECT_EQ(ProgramMessages(result.err), NoTextMessage);
+    EXPECT_EQ(result.out, Tsv(0, 0, 3, 2, false, {}));
+    EXPECT_EQ(result.err, warning + NoTextMessage);
+
+    const CountResult perFile = Run({"--tsv", "--per-file", good, blank});
+    EXPECT_EQ(perFile.exitCode, 0);
+    EXPECT_EQ(perFile.err, warning);
+}
+
+// Six Chinese characters in a standard font that is not embedded: no words, since words are
+// made of ASCII letters, but every character counts (and the file is no "scan without text").
+TEST_F(EndToEndTest, ChineseTextIsCounted)
+{
+    const QString pdf = Path("zh.pdf");
+    ASSERT_TRUE(WriteChinesePdf(pdf, QString::fromUtf8("\u4F60\u597D\u4E16\u754C\u4E2D\u6587")));
+    const CountResult result = Run({"--tsv", pdf});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, Tsv(0, 2, 8, 7, false, {}));
+    EXPECT_EQ(result.err, NoTextMessage);
 }
 
 // The user's own report.txt beside report.pdf is the converter's default output name; it must
@@ -353,8 +389,7 @@ TEST_F(EndToEndTest, UsersTextBesideThePdfIsLeftAlone)
     const CountResult failed = Run({"--tsv", Path("broken.pdf")});
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.out, NothingRead);
-    EXPECT_TRUE(ProgramMessages(failed.err).endsWith(UnreadableMessage(Path("broken.pdf")) + NoTextMessage))
-        << failed.err.toStdString();
+    EXPECT_EQ(failed.err, FailureLine(Path("broken.pdf"), "damaged PDF file") + NoTextMessage);
 
     EXPECT_EQ(ReadBytes(Path("report.txt")), notes);
     EXPECT_EQ(QFileInfo(Path("report.txt")).lastModified().toSecsSinceEpoch(), 1000000000);
@@ -377,7 +412,10 @@ TEST_F(EndToEndTest, MixedRunLeavesEverythingAsItWas)
         Run({"--tsv", "--per-file", good, Path("a/bad.pdf"), locked, Path("a/good.txt"), Path("a/none.pdf")});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, Tsv(4, 4, 23, 20, true, {good + "\tfine\t1", good + "\tmore\t1", good + "\twords\t2"}));
-    EXPECT_EQ(result.err.count("could not be read"), 4) << result.err.toStdString();
+    EXPECT_EQ(result.err, FailureLine(Path("a/bad.pdf"), "damaged PDF file")
+                              + FailureLine(locked, "protected by a password; give it with --password")
+                              + FailureLine(Path("a/good.txt"), "not a PDF file")
+                              + FailureLine(Path("a/none.pdf"), "No such file or directory"));
 }
 
 // A PDF in a folder nobody may write to. Run by its owner the listing must not change; as
@@ -412,12 +450,8 @@ TEST_F(ReadOnlyFolderTest, PdfIsCountedAndFolderUnchanged)
 TEST_F(ReadOnlyFolderTest, PdfIsCountedForUserWhoCannotWriteThere)
 {
     CountRun run;
-    if (geteuid() == 0) {
-        const QString setpriv = QStandardPaths::findExecutable("setpriv");
-        if (setpriv.isEmpty())
-            GTEST_SKIP() << "running as root without setpriv: cannot run as a user for whom the folder is read-only";
-        run.launcher = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
-    }
+    if (const auto why = RunUnprivileged(run))
+        GTEST_SKIP() << *why;
     ExpectCounted(Run({"--tsv", pdf}, run));
 }
 
@@ -479,7 +513,7 @@ TEST_F(EndToEndTest, FailedConverterLeftoversAreDiscarded)
     const CountResult result = Run({"--tsv", pdf}, run);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, NothingRead);
-    EXPECT_EQ(ProgramMessages(result.err), UnreadableMessage(pdf) + NoTextMessage);
+    EXPECT_EQ(result.err, FailureLine(pdf, "cannot write its text") + NoTextMessage);
 }
 
 TEST_F(EndToEndTest, MissingConverterReportsEveryFile)
@@ -491,7 +525,66 @@ TEST_F(EndToEndTest, MissingConverterReportsEveryFile)
     const CountResult result = Run({"--tsv", one, two}, run);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, NothingRead);
-    EXPECT_EQ(ProgramMessages(result.err), UnreadableMessage(one) + UnreadableMessage(two) + NoTextMessage);
+    const QByteArray why = "cannot start the converter " + tools.filePath("no-such-converter").toUtf8()
+        + ": No such file or directory";
+    EXPECT_EQ(result.err, FailureLine(one, why) + FailureLine(two, why) + NoTextMessage);
+}
+
+// A PDF long enough to be split into page ranges that convert side by side counts exactly
+// as its text converted in one piece.
+TEST_F(EndToEndTest, LongPdfSplitIntoRangesCountsAsItsWholeText)
+{
+    if (QThread::idealThreadCount() < 2)
+        GTEST_SKIP() << "one processor: a long PDF is converted whole";
+    QList<QStringList> pages;
+    for (int page = 1; page <= 300; ++page) {
+        QStringList lines;
+        for (int line = 1; line <= 45; ++line)
+            lines << QString("Line %1 of page %2, with Words and more words and yet more words to fill it").arg(line).arg(page);
+        pages << (page % 100 == 0 ? QStringList() : lines);
+    }
+    const QString pdf = MakePdf("long.pdf", pages);
+    ASSERT_GE(QFileInfo(pdf).size(), 1 << 20);
+    const QString whole = tools.filePath("whole.txt");
+    ASSERT_EQ(QProcess::execute(qEnvironmentVariable("TALLIVORN_CONVERTER"), {pdf, whole}), 0);
+
+    CountRun run;
+    run.environment = {{"TALLIVORN_CONVERTER", MakeConverter("printf '%s\\n' \"$*\" >> \"$CALLS\"\n"
+                                                             "exec \"$REAL_CONVERTER\" \"$@\"\n")},
+                       {"REAL_CONVERTER", qEnvironmentVariable("TALLIVORN_CONVERTER")},
+                       {"CALLS", tools.filePath("calls")}};
+    const CountResult split = Run({"--tsv", "--match-case", pdf}, run);
+    const CountResult expected = Run({"--tsv", "--match-case", "--text", whole});
+    EXPECT_EQ(split.exitCode, 0) << split.err.toStdString();
+    EXPECT_EQ(split.out, expected.out);
+    EXPECT_TRUE(ReadBytes(tools.filePath("calls")).contains("-f 1 -l 120 -- ")) << ReadBytes(tools.filePath("calls")).toStdString();
+}
+
+// TMPDIR naming a folder that does not exist: the run works in /tmp instead, never in "/",
+// and an ordinary user's run counts as usual.
+TEST_F(EndToEndTest, MissingTmpdirFallsBackToTmp)
+{
+    const QString pdf = MakePdf("report.pdf", TwoPages);
+    CountRun recorded;
+    recorded.environment = {{"TALLIVORN_CONVERTER", MakeConverter(RecordingConverter)},
+                            {"RECORD", tools.filePath("rec")},
+                            {"TMPDIR", root.filePath("no such folder")}};
+    const CountResult faked = Run({"--tsv", pdf}, recorded);
+    EXPECT_EQ(faked.out, Tsv(2, 1, 12, 10, false, {"faked\t1", "words\t1"})) << faked.err.toStdString();
+    const QList<QStringList> calls = RecordedCalls(tools.filePath("rec"));
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_TRUE(calls[0].last().startsWith("/tmp/tallivorn-count-")) << calls[0].last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(calls[0].last()).path()));
+
+    CountRun run;
+    if (const auto why = RunUnprivileged(run))
+        GTEST_SKIP() << *why;
+    run.environment["TMPDIR"] = root.filePath("no such folder");
+    const CountResult result = Run({"--tsv", pdf}, run);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, Tsv(10, 5, 47, 39, false,
+                              {"brown\t1", "dog\t1", "end\t1", "fox\t1", "jumps\t1", "over\t1", "quick\t1", "the\t3"}));
+    EXPECT_EQ(result.err, QByteArray());
 }
 
 // Interrupted while the converter works: the converter is stopped, the run ends with a

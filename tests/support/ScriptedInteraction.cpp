@@ -43,38 +43,38 @@ void ScriptedInteraction::record(Prompt prompt)
         m_onPrompt(prompt);
 }
 
-void ScriptedInteraction::message(const QString &text, const QString &caption, Icon icon)
+void ScriptedInteraction::message(const QString &text, const QString &caption, Icon icon, const QString &details)
 {
-    record({Kind::Message, text, caption, icon, {}});
+    record({Kind::Message, text, caption, icon, {}, details});
 }
 
 bool ScriptedInteraction::askYesNo(const QString &text, const QString &caption)
 {
-    record({Kind::Question, text, caption, Icon::None, {}});
+    record({Kind::Question, text, caption, Icon::None, {}, {}});
     return m_answers.isEmpty() ? false : m_answers.dequeue();
 }
 
 QString ScriptedInteraction::inputText(const QString &caption, const QString &prompt, const QString &initialText)
 {
-    record({Kind::Input, prompt, caption, Icon::None, initialText});
+    record({Kind::Input, prompt, caption, Icon::None, initialText, {}});
     return m_inputs.isEmpty() ? QString() : m_inputs.dequeue();
 }
 
 QStringList ScriptedInteraction::openFileNames(const QString &title, const QString &filter)
 {
-    record({Kind::OpenFiles, title, filter, Icon::None, {}});
+    record({Kind::OpenFiles, title, filter, Icon::None, {}, {}});
     return m_openFiles.isEmpty() ? QStringList() : m_openFiles.dequeue();
 }
 
 QString ScriptedInteraction::saveFileName(const QString &title, const QString &filter)
 {
-    record({Kind::SaveFile, title, filter, Icon::None, {}});
+    record({Kind::SaveFile, title, filter, Icon::None, {}, {}});
     return m_saveNames.isEmpty() ? QString() : m_saveNames.dequeue();
 }
 
 QString ScriptedInteraction::existingDirectory(const QString &prompt)
 {
-    record({Kind::Directory, prompt, {}, Icon::None, {}});
+    record({Kind::Directory, prompt, {}, Icon::None, {}, {}});
     return m_directories.isEmpty() ? QString() : m_directories.dequeue();
 }
 

@@ -31,6 +31,7 @@ public:
         QString caption; // box caption as passed (empty means the program's name), or dialog filter
         Icon icon = Icon::None;
         QString initialText; // input boxes only
+        QString details;     // message boxes only
     };
 
     explicit ScriptedInteraction(const QString &settingsPath);
@@ -57,7 +58,8 @@ public:
     int randomDraws() const { return m_randomDraws; }
     void clearRecords();
 
-    void message(const QString &text, const QString &caption = {}, Icon icon = Icon::None) override;
+    void message(const QString &text, const QString &caption = {}, Icon icon = Icon::None,
+                 const QString &details = {}) override;
     bool askYesNo(const QString &text, const QString &caption = {}) override;
     QString inputText(const QString &caption, const QString &prompt, const QString &initialText = {}) override;
     QStringList openFileNames(const QString &title, const QString &filter) override;

@@ -41,16 +41,44 @@ bool WriteFile(const QString &path, const QByteArray &bytes)
         && file.flush();
 }
 
+// Numbers the objects from 1 in the order they are added; object 1 must be the catalog.
+class PdfWriter
+{
+public:
+    int add(const QByteArray &body)
+    {
+        m_offsets.append(m_pdf.size());
+        m_pdf += QByteArray::number(m_offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+        return int(m_offsets.size());
+    }
+    int count() const { return int(m_offsets.size()); }
+    static QByteArray stream(const QByteArray &content)
+    {
+        return "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
+    }
+
+    bool write(const QString &path)
+    {
+        const qsizetype xref = m_pdf.size();
+        m_pdf += "xref\n0 " + QByteArray::number(m_offsets.size() + 1) + "\n0000000000 65535 f \n";
+        for (const qsizetype offset : m_offsets)
+            m_pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+        m_pdf += "trailer\n<< /Size " + QByteArray::number(m_offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+            + QByteArray::number(xref) + "\n%%EOF\n";
+        return WriteFile(path, m_pdf);
+    }
+
+private:
+    QByteArray m_pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    QList<qsizetype> m_offsets; // m_offsets[n - 1] is where object n starts
+};
+
 }  // namespace
 
 bool WriteTextPdf(const QString &path, const QList<QStringList> &pages)
 {
-    QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    QList<qsizetype> offsets;  // offsets[n - 1] is where object n starts
-    auto addObject = [&](const QByteArray &body) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-    };
+    PdfWriter pdf;
+    auto addObject = [&](const QByteArray &body) { pdf.add(body); };
 
     // Objects 1..3 are the catalog, the page tree and the font; page n (from 0) is object
     // 4 + 2n and its content stream 5 + 2n.
@@ -82,18 +110,33 @@ bool WriteTextPdf(const QString &path, const QList<QStringList> &pages)
         }
         addObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(width) + ' '
                   + QByteArray::number(height) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents "
-                  + QByteArray::number(offsets.size() + 2) + " 0 R >>");
-        addObject("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content
-                  + "\nendstream");
+                  + QByteArray::number(pdf.count() + 2) + " 0 R >>");
+        addObject(PdfWriter::stream(content));
     }
+    return pdf.write(path);
+}
 
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
-    return WriteFile(path, pdf);
+bool WriteChinesePdf(const QString &path, const QString &line)
+{
+    QByteArray codes;
+    for (const QChar c : line)
+        codes += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    PdfWriter pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >>"
+            " /Contents 7 0 R >>");
+    // The font is only named, as PDF writers commonly do for the standard Chinese fonts: the
+    // reader maps the codes with its own copy of the UniGB-UCS2-H encoding.
+    pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /STSong-Light /Encoding /UniGB-UCS2-H"
+            " /DescendantFonts [5 0 R] >>");
+    pdf.add("<< /Type /Font /Subtype /CIDFontType0 /BaseFont /STSong-Light"
+            " /CIDSystemInfo << /Registry (Adobe) /Ordering (GB1) /Supplement 2 >> /FontDescriptor 6 0 R"
+            " /DW 1000 >>");
+    pdf.add("<< /Type /FontDescriptor /FontName /STSong-Light /Flags 6 /FontBBox [0 -200 1000 900]"
+            " /ItalicAngle 0 /Ascent 880 /Descent -120 /CapHeight 880 /StemV 93 >>");
+    pdf.add(PdfWriter::stream("BT /F1 24 Tf 72 700 Td <" + codes + "> Tj ET"));
+    return pdf.write(path);
 }
 
 bool EncryptPdf(const QString &inPath, const QString &outPath, const QString &userPassword,

@@ -13,6 +13,12 @@
 // Lines should be non-empty and not start or end with spaces (poppler drops those).
 bool WriteTextPdf(const QString &path, const QList<QStringList> &pages);
 
+// Writes a one-page PDF showing one line of Chinese text (characters of the Basic
+// Multilingual Plane) in the standard font STSong-Light, which is named but not embedded:
+// a Type0 font with the encoding UniGB-UCS2-H over the Adobe-GB1 character collection, the
+// text written as 4-digit hex code points. Poppler reads it only with its CJK encoding data.
+bool WriteChinesePdf(const QString &path, const QString &line);
+
 // Encrypts `inPath` into `outPath` with AES-256 by running
 // `qpdf --encrypt USER OWNER 256 -- in out`. An empty user password gives a PDF that opens
 // without a password but is still encrypted.

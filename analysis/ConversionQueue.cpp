@@ -1,0 +1,243 @@
+#include "ConversionQueue.h"
+
+#include "FileHelpers.h"
+#include "RunAndWait.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+struct ConversionQueue::File
+{
+    int row = -1;
+    QString pdfPath;
+    QString password;
+    QString textPath;
+    int pages = 0;                // known only for a file that is split
+    std::vector<PageRange> ranges; // empty for a file converted whole
+    std::vector<bool> converted;  // by range
+    double shareDone = 0;         // of the file, already counted in filesDone
+    bool finished = false;
+    bool failed = false;
+    ConversionFailure failure;
+};
+
+namespace {
+
+QString RangeTextPath(const QString &textPath, std::size_t range)
+{
+    return textPath + QLatin1Char('.') + QString::number(range + 1);
+}
+
+// Appends the file at `from` to `to`; the system's reason when that fails.
+QString Append(QFile &to, const QString &from)
+{
+    QFile part(from);
+    if (!part.open(QIODevice::ReadOnly))
+        return part.errorString();
+    while (!part.atEnd()) {
+        const QByteArray chunk = part.read(1 << 20);
+        if (chunk.isEmpty() && part.error() != QFileDevice::NoError)
+            return part.errorString();
+        if (to.write(chunk) != chunk.size())
+            return to.errorString();
+    }
+    return {};
+}
+
+} // namespace
+
+std::vector<PageRange> SplitPages(int pages, int converters)
+{
+    const int count = std::min(2 * converters, pages / ConversionQueue::PagesPerRange);
+    if (converters < 2 || count < 2)
+        return {};
+    const int heavy = std::min(count, converters);
+    const qint64 weights = 2 * heavy + (count - heavy);
+    std::vector<PageRange> ranges;
+    qint64 weightBefore = 0;
+    for (int i = 0; i < count; ++i) {
+        const int first = 1 + int(pages * weightBefore / weights);
+        weightBefore += i < heavy ? 2 : 1;
+        ranges.push_back({first, int(pages * weightBefore / weights)});
+    }
+    return ranges;
+}
+
+ConversionQueue::ConversionQueue(int converters, qint64 splitFileSize)
+    : m_converters(std::max(1, converters))
+    , m_splitFileSize(splitFileSize)
+{
+}
+
+ConversionQueue::~ConversionQueue() = default;
+
+bool ConversionQueue::hasRoom() const
+{
+    return m_waiting.empty() && int(m_running.size()) < m_converters;
+}
+
+bool ConversionQueue::isIdle() const
+{
+    return m_waiting.empty() && m_running.empty();
+}
+
+void ConversionQueue::add(int row, const QString &pdfPath, const QString &password, const QString &textPath)
+{
+    auto file = std::make_unique<File>();
+    file->row = row;
+    file->pdfPath = pdfPath;
+    file->password = password;
+    file->textPath = textPath;
+    const bool mayBeLong = m_converters > 1 && QFileInfo(pdfPath).size() >= m_splitFileSize;
+    m_waiting.push_back({file.get(), mayBeLong ? Job::PageCount : Job::Whole});
+    m_files.push_back(std::move(file));
+    startWaiting();
+}
+
+void ConversionQueue::startWaiting()
+{
+    while (int(m_running.size()) < m_converters && !m_waiting.empty()) {
+        const Task task = m_waiting.front();
+        m_waiting.pop_front();
+        const File &file = *task.file;
+        QStringList arguments;
+        ChildProcess::Output output = ChildProcess::Output::Discard;
+        switch (task.job) {
+        case Job::Whole:
+            arguments = ConverterArguments(file.pdfPath, file.password, file.textPath);
+            break;
+        case Job::PageCount:
+            arguments = PageCountArguments(file.pdfPath, file.password);
+            output = ChildProcess::Output::Keep;
+            break;
+        case Job::Range:
+            arguments = ConverterArguments(file.pdfPath, file.password, RangeTextPath(file.textPath, task.range),
+                                           file.ranges[task.range]);
+            break;
+        }
+        m_running.push_back({task, std::make_unique<ChildProcess>(ConverterPath(), arguments, output)});
+    }
+}
+
+bool ConversionQueue::waitForConverter(const std::function<bool()> &keepWaiting)
+{
+    if (m_running.empty())
+        return true;
+    std::vector<ChildProcess *> converters;
+    for (const Running &running : m_running)
+        converters.push_back(running.converter.get());
+    const int ended = ChildProcess::waitForAny(converters, keepWaiting);
+    if (ended < 0)
+        return false;
+    Running done = std::move(m_running[std::size_t(ended)]);
+    m_running.erase(m_running.begin() + ended);
+    handle(done);
+    startWaiting();
+    return true;
+}
+
+void ConversionQueue::handle(Running &ended)
+{
+    File &file = *ended.task.file;
+    const ChildProcess &converter = *ended.converter;
+    const int exitCode = converter.result();
+    if (exitCode != 0) {
+        fail(file, ConverterFailure(exitCode, converter.messages(), ConverterPath(), converter.startFailure()));
+        return;
+    }
+    switch (ended.task.job) {
+    case Job::Whole:
+        if (QFileInfo(file.textPath).isFile())
+            finish(file);
+        else
+            fail(file, {ConversionFailure::Reason::CannotWrite, QStringLiteral("the converter wrote no text file")});
+        break;
+    case Job::PageCount:
+        planRanges(file, converter.standardOutput());
+        break;
+    case Job::Range:
+        rangeConverted(file, ended.task.range);
+        break;
+    }
+}
+
+void ConversionQueue::planRanges(File &file, const QByteArray &pageCount)
+{
+    bool isNumber = false;
+    const int pages = pageCount.trimmed().toInt(&isNumber);
+    file.ranges = isNumber ? SplitPages(pages, m_converters) : std::vector<PageRange>{};
+    // Its ranges go first, so the file is done before the next one starts.
+    if (file.ranges.empty()) {
+        m_waiting.push_front({&file, Job::Whole});
+        return;
+    }
+    file.pages = pages;
+    file.converted.assign(file.ranges.size(), false);
+    for (std::size_t range = file.ranges.size(); range-- > 0;)
+        m_waiting.push_front({&file, Job::Range, range});
+}
+
+void ConversionQueue::rangeConverted(File &file, std::size_t range)
+{
+    if (!QFileInfo(RangeTextPath(file.textPath, range)).isFile()) {
+        fail(file, {ConversionFailure::Reason::CannotWrite, QStringLiteral("the converter wrote no text file")});
+        return;
+    }
+    file.converted[range] = true;
+    const double share = double(file.ranges[range].last - file.ranges[range].first + 1) / file.pages;
+    file.shareDone += share;
+    m_filesDone += share;
+    if (std::find(file.converted.begin(), file.converted.end(), false) != file.converted.end())
+        return;
+
+    // Joined into the first range's text, which then takes the file's name.
+    QFile joined(RangeTextPath(file.textPath, 0));
+    QString problem;
+    if (!joined.open(QIODevice::WriteOnly | QIODevice::Append))
+        problem = joined.errorString();
+    for (std::size_t next = 1; problem.isEmpty() && next < file.ranges.size(); ++next) {
+        problem = Append(joined, RangeTextPath(file.textPath, next));
+        KillFile(RangeTextPath(file.textPath, next));
+    }
+    if (problem.isEmpty() && !joined.flush())
+        problem = joined.errorString();
+    joined.close();
+    if (problem.isEmpty() && !QFile::rename(joined.fileName(), file.textPath))
+        problem = joined.errorString();
+    if (problem.isEmpty())
+        finish(file);
+    else
+        fail(file, {ConversionFailure::Reason::CannotWrite, problem});
+}
+
+void ConversionQueue::fail(File &file, const ConversionFailure &failure)
+{
+    file.failed = true;
+    file.failure = failure;
+    // The other ranges of a file that cannot be read are of no use: ended at once.
+    std::erase_if(m_running, [&](const Running &running) { return running.task.file == &file; });
+    std::erase_if(m_waiting, [&](const Task &task) { return task.file == &file; });
+    KillFile(file.textPath);
+    for (std::size_t range = 0; range < file.ranges.size(); ++range)
+        KillFile(RangeTextPath(file.textPath, range));
+    finish(file);
+}
+
+void ConversionQueue::finish(File &file)
+{
+    file.finished = true;
+    m_filesDone += 1.0 - file.shareDone;
+    file.shareDone = 1.0;
+}
+
+std::optional<ConvertedFile> ConversionQueue::takeFinished()
+{
+    if (m_files.empty() || !m_files.front()->finished)
+        return std::nullopt;
+    const File &file = *m_files.front();
+    ConvertedFile taken{file.row, file.pdfPath, file.failed ? QString() : file.textPath, file.failure};
+    m_files.pop_front();
+    return taken;
+}

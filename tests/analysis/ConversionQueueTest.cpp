@@ -1,0 +1,172 @@
+// Converting side by side with the real converter: a long PDF split into page ranges gives
+// exactly the text of converting it whole.
+
+#include "ConversionQueue.h"
+#include "TestPdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::pair<int, int>> Ranges(int pages, int converters)
+{
+    std::vector<std::pair<int, int>> ranges;
+    for (const PageRange &range : SplitPages(pages, converters))
+        ranges.emplace_back(range.first, range.last);
+    return ranges;
+}
+
+TEST(SplitPages, BigRangesFirstOnePerHundredPagesAtMost)
+{
+    using R = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(Ranges(199, 2), R());
+    EXPECT_EQ(Ranges(5000, 1), R());
+    EXPECT_EQ(Ranges(200, 2), (R{{1, 100}, {101, 200}}));
+    EXPECT_EQ(Ranges(450, 2), (R{{1, 150}, {151, 300}, {301, 375}, {376, 450}}));
+    EXPECT_EQ(Ranges(1500, 2), (R{{1, 500}, {501, 1000}, {1001, 1250}, {1251, 1500}}));
+    EXPECT_EQ(Ranges(1000, 3), (R{{1, 222}, {223, 444}, {445, 666}, {667, 777}, {778, 888}, {889, 1000}}));
+    EXPECT_EQ(Ranges(350, 4), (R{{1, 116}, {117, 233}, {234, 350}}));
+}
+
+// A stand-in for the converter that logs every call and hands it to the real one, except a
+// range that starts at $FAIL_FIRST: that one fails as for a damaged file.
+const char *const Wrapper = R"(#!/bin/sh
+printf '%s\n' "$*" >> "$CALLS"
+case " $* " in *" -f $FAIL_FIRST "*) echo "pdftotext: damaged" >&2; exit 5;; esac
+exec "$REAL_CONVERTER" "$@"
+)";
+
+class ConversionQueueTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_realConverter = qgetenv("TALLIVORN_CONVERTER");
+        QFile script(m_tools.filePath("converter"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(Wrapper);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("REAL_CONVERTER", m_realConverter);
+        qputenv("CALLS", m_tools.filePath("calls").toUtf8());
+        qputenv("FAIL_FIRST", "none");
+        qputenv("TALLIVORN_CONVERTER", script.fileName().toUtf8());
+
+        // 450 pages, split 1-150, 151-300, 301-375, 376-450: empty pages on both sides of
+        // two range boundaries, and as the very last page.
+        QList<QStringList> pages;
+        for (int page = 1; page <= 450; ++page) {
+            if (page == 150 || page == 151 || page == 375 || page == 376 || page == 450)
+                pages << QStringList();
+            else
+                pages << QStringList{QStringLiteral("Page %1 begins").arg(page), QStringLiteral("and ends (%1)").arg(page)};
+        }
+        m_long = m_docs.filePath("long.pdf");
+        ASSERT_TRUE(WriteTextPdf(m_long, pages));
+        m_locked = m_docs.filePath("locked.pdf");
+        ASSERT_TRUE(EncryptPdf(m_long, m_locked, "pw", "owner"));
+        m_short = m_docs.filePath("short.pdf");
+        ASSERT_TRUE(WriteTextPdf(m_short, {{"short text"}}));
+    }
+    void TearDown() override { qputenv("TALLIVORN_CONVERTER", m_realConverter); }
+
+    // The text of the whole file, converted in one piece by the real converter.
+    QByteArray WholeText(const QString &pdf, const QString &password = {})
+    {
+        const QString out = m_out.filePath("whole.txt");
+        QProcess converter;
+        converter.start(QString::fromLocal8Bit(m_realConverter), ConverterArguments(pdf, password, out));
+        EXPECT_TRUE(converter.waitForFinished(60000));
+        EXPECT_EQ(converter.exitCode(), 0);
+        QFile text(out);
+        EXPECT_TRUE(text.open(QIODevice::ReadOnly));
+        const QByteArray bytes = text.readAll();
+        text.remove();
+        return bytes;
+    }
+
+    // Runs the files through a queue of two converters that splits every file it can.
+    std::vector<ConvertedFile> Convert(const QStringList &files, const QString &password = {})
+    {
+        ConversionQueue queue(2, 0);
+        std::vector<ConvertedFile> done;
+        for (int row = 0; row < files.size(); ++row) {
+            while (!queue.hasRoom())
+                EXPECT_TRUE(queue.waitForConverter({}));
+            queue.add(row, files[row], password, m_out.filePath(QString::number(row + 1) + ".txt"));
+        }
+        double progress = 0;
+        while (!queue.isIdle()) {
+            EXPECT_TRUE(queue.waitForConverter({}));
+            EXPECT_GE(queue.filesDone(), progress);
+            progress = queue.filesDone();
+            while (auto file = queue.takeFinished())
+                done.push_back(*file);
+        }
+        EXPECT_DOUBLE_EQ(queue.filesDone(), files.size());
+        return done;
+    }
+
+    QStringList Calls() const
+    {
+        QFile calls(m_tools.filePath("calls"));
+        return calls.open(QIODevice::ReadOnly) ? QString::fromUtf8(calls.readAll()).split('\n', Qt::SkipEmptyParts)
+                                               : QStringList();
+    }
+    static QByteArray Read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QStringList OutputFiles() const { return QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    QTemporaryDir m_tools, m_docs, m_out;
+    QByteArray m_realConverter;
+    QString m_long, m_locked, m_short;
+};
+
+TEST_F(ConversionQueueTest, SplitTextIsTheWholeText)
+{
+    const std::vector<ConvertedFile> done = Convert({m_long, m_short});
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_EQ(done[0].row, 0);
+    EXPECT_EQ(done[1].row, 1);
+    EXPECT_EQ(Read(done[0].textPath), WholeText(m_long));
+    EXPECT_EQ(Read(done[1].textPath), WholeText(m_short));
+    // The ranges were converted on their own, and joined: only the two texts are left.
+    for (const char *range : {"-f 1 -l 150 ", "-f 151 -l 300 ", "-f 301 -l 375 ", "-f 376 -l 450 "})
+        EXPECT_EQ(Calls().filter(range).size(), 1) << range;
+    EXPECT_EQ(Calls().filter("--page-count").size(), 2);
+    EXPECT_EQ(OutputFiles(), QStringList({"1.txt", "2.txt"}));
+}
+
+TEST_F(ConversionQueueTest, PasswordReachesThePageCountAndEveryRange)
+{
+    const std::vector<ConvertedFile> done = Convert({m_locked}, "pw");
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(Read(done[0].textPath), WholeText(m_long));
+    EXPECT_EQ(Calls().filter("-opw pw ").size(), 5);
+
+    const std::vector<ConvertedFile> refused = Convert({m_locked});
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_TRUE(refused[0].textPath.isEmpty());
+    EXPECT_EQ(refused[0].failure.reason, ConversionFailure::Reason::PasswordNeeded);
+}
+
+TEST_F(ConversionQueueTest, AFailedRangeFailsItsFileOnceAndLeavesNothing)
+{
+    qputenv("FAIL_FIRST", "151");
+    const std::vector<ConvertedFile> done = Convert({m_long, m_short});
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_TRUE(done[0].textPath.isEmpty());
+    EXPECT_EQ(done[0].failure.reason, ConversionFailure::Reason::Damaged);
+    EXPECT_EQ(Read(done[1].textPath), WholeText(m_short));
+    EXPECT_EQ(OutputFiles(), QStringList({"2.txt"}));
+}
+
+} // namespace
