@@ -37,8 +37,10 @@ public:
     // for one U+FFFD.
     TextTotals scanFile(std::span<const char> bytes, const Progress &progress = {});
 
-    // Texts at least this long are counted by two threads.
-    static constexpr std::ptrdiff_t ParallelThreshold = 8 << 20;
+    // Texts at least this long are counted by two threads. The text of a long PDF is counted
+    // once all its page ranges are converted, while the other processor has nothing to do:
+    // from 2 MiB on (some 500 pages) the second thread pays (6 MB: 88 ms instead of 102).
+    static constexpr std::ptrdiff_t ParallelThreshold = 2 << 20;
 
 private:
     TextTotals scanPart(const unsigned char *begin, const unsigned char *end, bool utf16, const Progress &progress);

@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+
 namespace {
 
 std::vector<std::pair<int, int>> Ranges(int pages, int converters)
@@ -34,10 +40,12 @@ TEST(SplitPages, BigRangesFirstOnePerHundredPagesAtMost)
 }
 
 // A stand-in for the converter that logs every call and hands it to the real one, except a
-// range that starts at $FAIL_FIRST: that one fails as for a damaged file.
+// range that starts at $FAIL_FIRST: that one fails as for a damaged file. With $HANG set,
+// every range writes its process id there and never ends.
 const char *const Wrapper = R"(#!/bin/sh
 printf '%s\n' "$*" >> "$CALLS"
 case " $* " in *" -f $FAIL_FIRST "*) echo "pdftotext: damaged" >&2; exit 5;; esac
+case " $* " in *" -f "*) [ -n "$HANG" ] && { echo $$ >> "$HANG"; exec sleep 60; };; esac
 exec "$REAL_CONVERTER" "$@"
 )";
 
@@ -55,6 +63,7 @@ protected:
         qputenv("REAL_CONVERTER", m_realConverter);
         qputenv("CALLS", m_tools.filePath("calls").toUtf8());
         qputenv("FAIL_FIRST", "none");
+        qunsetenv("HANG");
         qputenv("TALLIVORN_CONVERTER", script.fileName().toUtf8());
 
         // 450 pages, split 1-150, 151-300, 301-375, 376-450: empty pages on both sides of
@@ -167,6 +176,27 @@ TEST_F(ConversionQueueTest, AFailedRangeFailsItsFileOnceAndLeavesNothing)
     EXPECT_EQ(done[0].failure.reason, ConversionFailure::Reason::Damaged);
     EXPECT_EQ(Read(done[1].textPath), WholeText(m_short));
     EXPECT_EQ(OutputFiles(), QStringList({"2.txt"}));
+}
+
+// A run that stops goes away with its queue: every converter at work ends at once.
+TEST_F(ConversionQueueTest, GoingAwayEndsEveryConverter)
+{
+    const QString pids = m_tools.filePath("pids");
+    qputenv("HANG", pids.toUtf8());
+    QElapsedTimer clock;
+    clock.start();
+    {
+        ConversionQueue queue(2, 0);
+        queue.add(0, m_long, {}, m_out.filePath("1.txt"));
+        ASSERT_TRUE(queue.waitForConverter({})); // the page count; two ranges start
+        while (Read(pids).count('\n') < 2 && clock.elapsed() < 20000)
+            QThread::msleep(10);
+        ASSERT_EQ(Read(pids).count('\n'), 2) << "the ranges did not start";
+    }
+    EXPECT_LT(clock.elapsed(), 20000);
+    for (const QByteArray &pid : Read(pids).trimmed().split('\n'))
+        EXPECT_TRUE(::kill(pid_t(pid.toInt()), 0) != 0 && errno == ESRCH) << "converter " << pid.toStdString() << " still runs";
+    EXPECT_EQ(OutputFiles(), QStringList());
 }
 
 } // namespace
