@@ -302,11 +302,9 @@ void Form1::layOutFromWindow()
 {
     if (isMinimized())
         return;
-    const QWidget *client = centralWidget();
-    // The command bars take the top of the client area. When they are taller than the room
-    // the design leaves them, the design's top band is what is given up.
-    m_barsHeight = std::min(client->y(), PixelsFromTwips(MainLayout::TabTop));
-    Layout(TwipsFromPixels(client->width()), TwipsFromPixels(client->height() + m_barsHeight));
+    const DesignClientArea client = ClientAreaTwips(*this, MainLayout::TabTop);
+    m_barsHeight = client.barsHeight;
+    Layout(client.widthTwips, client.heightTwips);
 }
 
 void Form1::Layout(int clientWidth, int clientHeight)

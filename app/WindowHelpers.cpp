@@ -7,9 +7,12 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QRadioButton>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,4 +64,11 @@ void SaveWindowPlacement(QWidget &window, AppSettings &settings)
     save(QStringLiteral("Top"), &QRect::y);
     save(QStringLiteral("Width"), &QRect::width);
     save(QStringLiteral("Height"), &QRect::height);
+}
+
+DesignClientArea ClientAreaTwips(const QMainWindow &window, int designTopTwips)
+{
+    const QWidget *client = window.centralWidget();
+    const int bars = std::min(client->y(), PixelsFromTwips(designTopTwips));
+    return {TwipsFromPixels(client->width()), TwipsFromPixels(client->height() + bars), bars};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class AppSettings;
+class QMainWindow;
 class QWidget;
 
 // Places the window, frame included, in the middle of its screen's available area.
@@ -9,6 +10,17 @@ void CenterForm(QWidget &window);
 // Gives the window, and its option buttons, check boxes, frames and labels, the system's
 // button face colour as background.
 void SetFaceColors(QWidget &window);
+
+// The client area in twips as the design counts it, with the command bars above the central
+// widget counted in, and the height in pixels that the bars take of it (at most the design's
+// room for them, designTopTwips: taller bars push the controls down instead).
+struct DesignClientArea
+{
+    int widthTwips = 0;
+    int heightTwips = 0;
+    int barsHeight = 0;
+};
+DesignClientArea ClientAreaTwips(const QMainWindow &window, int designTopTwips);
 
 // Writes "Left", "Top", "Width" and "Height" in twips (outer geometry), each only while the
 // window is in the normal state, neither minimised, maximised nor full screen.

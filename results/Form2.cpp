@@ -266,11 +266,9 @@ void Form2::layOutFromWindow()
 {
     if (isMinimized())
         return;
-    const QWidget *client = centralWidget();
-    // The toolbar takes the top of the client area; when it is taller than the room the
-    // design leaves it, the frame moves down with it.
-    m_barsHeight = std::min(client->y(), PixelsFromTwips(ResultsLayout::FrameTop));
-    Layout(TwipsFromPixels(client->width()), TwipsFromPixels(client->height() + m_barsHeight));
+    const DesignClientArea client = ClientAreaTwips(*this, ResultsLayout::FrameTop);
+    m_barsHeight = client.barsHeight;
+    Layout(client.widthTwips, client.heightTwips);
 }
 
 void Form2::Layout(int clientWidth, int clientHeight)
