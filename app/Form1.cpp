@@ -86,6 +86,7 @@ void Form1::createControls()
 
     TabControl1 = new TabControl(client);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    TabControl1->setAccessibleName(QStringLiteral("Files and Options"));
     TabControl1->setFont(font);
     auto *filesPage = new QWidget;
     auto *optionsPage = new QWidget;
@@ -102,6 +103,7 @@ void Form1::createControls()
     ListView1->setFont(font);
     ListView1->setModel(m_files);
     ListView1->setToolTip(QStringLiteral("Drag and drop files here. Double-click item to remove it."));
+    ListView1->setAccessibleName(QStringLiteral("PDF Files"));
 
     ListView3 = new ReportListView(filesPage);
     ListView3->setObjectName(QStringLiteral("ListView3"));
@@ -109,6 +111,7 @@ void Form1::createControls()
     ListView3->setModel(m_preview);
     ListView3->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView3->setToolTip(QStringLiteral("Preview"));
+    ListView3->setAccessibleName(QStringLiteral("PDF Preview"));
 
     Frame2 = new QGroupBox(QStringLiteral("Options"), optionsPage);
     Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -136,6 +139,7 @@ void Form1::createControls()
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
+    ProgressBar1->setAccessibleName(QStringLiteral("Progress"));
 
     QWidget::setTabOrder(TabControl1, ListView1);
     QWidget::setTabOrder(ListView1, Check1);

@@ -38,6 +38,7 @@ Splash::Splash(AppSettings &settings, const QString &pictureFolder, QWidget *par
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("Tallivorn"));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setGeometry(PixelsFromTwips(QRect(120, 240, 1215, 855)));
 

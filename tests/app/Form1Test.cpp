@@ -6,6 +6,7 @@
 #include "TabControl.h"
 #include "TextListModel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -30,6 +31,7 @@ class Form1Test : public QObject
 private slots:
     void startsAtDesignSizeCentredAndWhite();
     void fontsAndCaptions();
+    void everyControlHasAnAccessibleName();
     void menuTree_data();
     void menuTree();
     void menuBarTitlesAndNoShortcuts();
@@ -71,6 +73,25 @@ void Form1Test::startsAtDesignSizeCentredAndWhite()
     QVERIFY(qAbs(form.frameGeometry().center().y() - screen.center().y()) <= 3);
     QCOMPARE(form.palette().color(QPalette::Window), QColor(Qt::white));
     QVERIFY(form.styleSheet().isEmpty());
+}
+
+void Form1Test::everyControlHasAnAccessibleName()
+{
+    // What a screen reader says for each control that takes the keyboard, in both windows.
+    Form1Fixture fixture;
+    Form1 &form = fixture.startShown();
+    fixture.results().resetTable({{QStringLiteral("Words"), 6300}, {QStringLiteral("Count"), 1000}});
+    for (QWidget *window : {static_cast<QWidget *>(&form), static_cast<QWidget *>(&fixture.results())}) {
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            if (control->focusPolicy() == Qt::NoFocus || control->isWindow())
+                continue;
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(accessible);
+            QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(),
+                     qPrintable(window->objectName() + "/" + control->objectName() + " "
+                                + control->metaObject()->className()));
+        }
+    }
 }
 
 void Form1Test::fontsAndCaptions()
