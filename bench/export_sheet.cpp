@@ -3,51 +3,18 @@
 //   export_sheet xlsx ROWS OUT.xlsx       the .xlsx workbook
 //   export_sheet calc ROWS [OFFICE-ARG]...  a new Calc document, through the office helper
 #include "ResultTable.h"
+#include "ScriptedInteraction.h"
 #include "SpreadsheetExport.h"
-#include "UserInteraction.h"
 #include "XlsxWorkbook.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSettings>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-// Reports every message; answers no question.
-class PrintingInteraction : public UserInteraction
-{
-public:
-    void message(const QString &text, const QString &, Icon, const QString &details) override
-    {
-        report(details.isEmpty() ? text : text + QLatin1String("\n") + details);
-    }
-    bool askYesNo(const QString &text, const QString &) override
-    {
-        report(text);
-        return false;
-    }
-    QString inputText(const QString &, const QString &, const QString &) override { return {}; }
-    QStringList openFileNames(const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &) override { return {}; }
-    QString existingDirectory(const QString &) override { return {}; }
-    void setClipboardText(const QString &) override {}
-    void openTarget(const QString &) override {}
-    double randomUnit() override { return 0.5; }
-    QSettings &settings() override { return m_settings; }
-
-    bool failed = false;
-
-private:
-    void report(const QString &text)
-    {
-        failed = true;
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
-    QSettings m_settings{QSettings::IniFormat, QSettings::UserScope, "export_sheet"};
-};
 
 ResultTable MakeTable(qsizetype rows)
 {
@@ -88,12 +55,16 @@ int main(int argc, char **argv)
         if (failed)
             std::fprintf(stderr, "%s\n", qPrintable(error));
     } else {
-        PrintingInteraction interaction;
+        // Every message is a failure (a Calc export that works shows none); questions get No.
+        const QTemporaryDir settingsFolder;
+        ScriptedInteraction interaction(settingsFolder.filePath(QStringLiteral("export_sheet.ini")));
         SpreadsheetExport::Settings settings;
         settings.officeArguments = arguments.mid(3);
         settings.answerSeconds = 120;
         SpreadsheetExport(interaction, {}, settings).run(table, ticked);
-        failed = interaction.failed;
+        for (const ScriptedInteraction::Prompt &prompt : interaction.prompts())
+            std::fprintf(stderr, "%s\n%s\n", qPrintable(prompt.text), qPrintable(prompt.details));
+        failed = !interaction.prompts().isEmpty();
     }
     std::printf("%s, %lld rows: %.2f s\n", qPrintable(arguments[1]), static_cast<long long>(rows),
                 double(clock.elapsed()) / 1000);
