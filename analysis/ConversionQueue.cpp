@@ -1,7 +1,7 @@
 #include "ConversionQueue.h"
 
+#include "ConverterWorker.h"
 #include "FileHelpers.h"
-#include "RunAndWait.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +21,13 @@ struct ConversionQueue::File
     bool finished = false;
     bool failed = false;
     ConversionFailure failure;
+};
+
+struct ConversionQueue::Worker
+{
+    ConverterWorker converter;
+    std::optional<Task> task;
+    QString lastPdf; // the document the converter holds open
 };
 
 namespace {
@@ -69,18 +76,20 @@ ConversionQueue::ConversionQueue(int converters, qint64 splitFileSize)
     : m_converters(std::max(1, converters))
     , m_splitFileSize(splitFileSize)
 {
+    for (int i = 0; i < m_converters; ++i)
+        m_workers.push_back(std::make_unique<Worker>());
 }
 
 ConversionQueue::~ConversionQueue() = default;
 
 bool ConversionQueue::hasRoom() const
 {
-    return m_waiting.empty() && int(m_running.size()) < m_converters;
+    return m_waiting.empty() && std::any_of(m_workers.begin(), m_workers.end(), [](const auto &w) { return !w->task; });
 }
 
 bool ConversionQueue::isIdle() const
 {
-    return m_waiting.empty() && m_running.empty();
+    return m_waiting.empty() && std::none_of(m_workers.begin(), m_workers.end(), [](const auto &w) { return w->task; });
 }
 
 void ConversionQueue::add(int row, const QString &pdfPath, const QString &password, const QString &textPath)
@@ -96,58 +105,79 @@ void ConversionQueue::add(int row, const QString &pdfPath, const QString &passwo
     startWaiting();
 }
 
+// A free converter, the one that holds the file's document open if it is free.
+ConversionQueue::Worker *ConversionQueue::freeWorkerFor(const File &file) const
+{
+    Worker *free = nullptr;
+    for (const auto &worker : m_workers) {
+        if (worker->task)
+            continue;
+        if (worker->lastPdf == file.pdfPath)
+            return worker.get();
+        if (!free)
+            free = worker.get();
+    }
+    return free;
+}
+
 void ConversionQueue::startWaiting()
 {
-    while (int(m_running.size()) < m_converters && !m_waiting.empty()) {
+    while (!m_waiting.empty()) {
+        Worker *worker = freeWorkerFor(*m_waiting.front().file);
+        if (!worker)
+            return;
         const Task task = m_waiting.front();
         m_waiting.pop_front();
         const File &file = *task.file;
         QStringList arguments;
-        ChildProcess::Output output = ChildProcess::Output::Discard;
         switch (task.job) {
         case Job::Whole:
             arguments = ConverterArguments(file.pdfPath, file.password, file.textPath);
             break;
         case Job::PageCount:
             arguments = PageCountArguments(file.pdfPath, file.password);
-            output = ChildProcess::Output::Keep;
             break;
         case Job::Range:
             arguments = ConverterArguments(file.pdfPath, file.password, RangeTextPath(file.textPath, task.range),
                                            file.ranges[task.range]);
             break;
         }
-        m_running.push_back({task, std::make_unique<ChildProcess>(ConverterPath(), arguments, output)});
+        worker->task = task;
+        worker->lastPdf = file.pdfPath;
+        worker->converter.submit(arguments);
     }
 }
 
 bool ConversionQueue::waitForConverter(const std::function<bool()> &keepWaiting)
 {
-    if (m_running.empty())
+    if (isIdle())
         return true;
-    std::vector<ChildProcess *> converters;
-    for (const Running &running : m_running)
-        converters.push_back(running.converter.get());
-    const int ended = ChildProcess::waitForAny(converters, keepWaiting);
-    if (ended < 0)
+    std::vector<ConverterWorker *> converters;
+    for (const auto &worker : m_workers)
+        converters.push_back(&worker->converter);
+    const int answered = ConverterWorker::waitForAny(converters, keepWaiting);
+    if (answered < 0)
         return false;
-    Running done = std::move(m_running[std::size_t(ended)]);
-    m_running.erase(m_running.begin() + ended);
-    handle(done);
+    handle(*m_workers[std::size_t(answered)]);
     startWaiting();
     return true;
 }
 
-void ConversionQueue::handle(Running &ended)
+void ConversionQueue::handle(Worker &answered)
 {
-    File &file = *ended.task.file;
-    const ChildProcess &converter = *ended.converter;
-    const int exitCode = converter.result();
+    const Task task = *answered.task;
+    answered.task.reset();
+    File &file = *task.file;
+    ConverterWorker &converter = answered.converter;
+    const int exitCode = converter.takeResult();
     if (exitCode != 0) {
-        fail(file, ConverterFailure(exitCode, converter.messages(), ConverterPath(), converter.startFailure()));
+        // A converter that crashed or did not start holds no document.
+        if (exitCode < 0)
+            answered.lastPdf.clear();
+        fail(file, ConverterFailure(exitCode, converter.answer(), ConverterPath(), converter.startFailure()));
         return;
     }
-    switch (ended.task.job) {
+    switch (task.job) {
     case Job::Whole:
         if (QFileInfo(file.textPath).isFile())
             finish(file);
@@ -155,10 +185,10 @@ void ConversionQueue::handle(Running &ended)
             fail(file, {ConversionFailure::Reason::CannotWrite, QStringLiteral("the converter wrote no text file")});
         break;
     case Job::PageCount:
-        planRanges(file, converter.standardOutput());
+        planRanges(file, converter.answer());
         break;
     case Job::Range:
-        rangeConverted(file, ended.task.range);
+        rangeConverted(file, task.range);
         break;
     }
 }
@@ -217,7 +247,13 @@ void ConversionQueue::fail(File &file, const ConversionFailure &failure)
     file.failed = true;
     file.failure = failure;
     // The other ranges of a file that cannot be read are of no use: ended at once.
-    std::erase_if(m_running, [&](const Running &running) { return running.task.file == &file; });
+    for (const auto &worker : m_workers) {
+        if (worker->task && worker->task->file == &file) {
+            worker->converter.stop();
+            worker->task.reset();
+            worker->lastPdf.clear();
+        }
+    }
     std::erase_if(m_waiting, [&](const Task &task) { return task.file == &file; });
     KillFile(file.textPath);
     for (std::size_t range = 0; range < file.ranges.size(); ++range)

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-class ChildProcess;
+class ConverterWorker;
 
 // What became of one file handed to a ConversionQueue.
 struct ConvertedFile
@@ -34,7 +34,8 @@ std::vector<PageRange> SplitPages(int pages, int converters);
 // every processor busy to the end: a long PDF is split into page ranges that are converted
 // at the same time, and the range texts are joined in page order. A converter's page texts
 // depend on their page alone, so the joined text is the text of the whole file, byte for
-// byte. Files come out in the order they went in.
+// byte. Files come out in the order they went in. The converters stay running from one file
+// to the next: a program start costs about as much as converting a short PDF.
 class ConversionQueue
 {
 public:
@@ -80,14 +81,11 @@ private:
         Job job;
         std::size_t range = 0;
     };
-    struct Running
-    {
-        Task task;
-        std::unique_ptr<ChildProcess> converter;
-    };
+    struct Worker;
 
     void startWaiting();
-    void handle(Running &ended);
+    Worker *freeWorkerFor(const File &file) const;
+    void handle(Worker &answered);
     void planRanges(File &file, const QByteArray &pageCount);
     void rangeConverted(File &file, std::size_t range);
     void fail(File &file, const ConversionFailure &failure);
@@ -97,6 +95,6 @@ private:
     qint64 m_splitFileSize;
     std::deque<std::unique_ptr<File>> m_files; // added and not yet taken, oldest first
     std::deque<Task> m_waiting;                // next to start first
-    std::vector<Running> m_running;
+    std::vector<std::unique_ptr<Worker>> m_workers;
     double m_filesDone = 0;
 };

@@ -1,9 +1,6 @@
 #include "Converter.h"
 
-#include "FileHelpers.h"
 #include "ProgramPaths.h"
-
-#include <QFileInfo>
 
 QString ConverterPath()
 {
@@ -33,24 +30,6 @@ QStringList PageCountArguments(const QString &pdfPath, const QString &password)
         arguments << QStringLiteral("-opw") << password;
     arguments << QStringLiteral("--") << pdfPath;
     return arguments;
-}
-
-Conversion::Conversion(const QString &pdfPath, const QString &password, const QString &textPath)
-    : m_pdfPath(pdfPath)
-    , m_textPath(textPath)
-    , m_converter(ConverterPath(), ConverterArguments(pdfPath, password, textPath))
-{
-}
-
-bool Conversion::finish(const std::function<bool()> &keepWaiting)
-{
-    const int exitCode = m_converter.wait(keepWaiting);
-    // The text file lies in the run's own folder, so removing a partial one is always safe.
-    if (exitCode != 0) {
-        KillFile(m_textPath);
-        m_failure = ConverterFailure(exitCode, m_converter.messages(), ConverterPath(), m_converter.startFailure());
-    }
-    return QFileInfo(m_textPath).isFile();
 }
 
 QString UnreadableFileMessage(const QString &pdfPath)

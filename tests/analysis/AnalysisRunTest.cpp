@@ -1,6 +1,7 @@
 #include "AnalysisRun.h"
 #include "FakeRunHost.h"
 #include "RunAndWait.h"
+#include "StandInConverter.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,7 @@ namespace {
 // holds "broken" fail after leaving a partial file behind; those holding "locked" need the
 // password "se\"same"; those holding "slow" take half a second and log their end. Every call
 // is logged with its arguments.
-const char *const FakeConverter = R"(#!/bin/sh
-pw=""
+const char *const FakeConverter = R"(pw=""
 if [ "$1" = "-opw" ]; then pw="$2"; shift 2; fi
 [ "$1" = "--" ] && shift
 printf '%s|%s\n' "$pw" "$1" >> "$FAKE_CONVERTER_LOG"
@@ -39,7 +39,7 @@ protected:
         const QString converter = m_tools.filePath("fake-converter");
         QFile script(converter);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(FakeConverter);
+        script.write(StandInConverterScript(FakeConverter));
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("TALLIVORN_CONVERTER", converter.toUtf8());

@@ -2,6 +2,7 @@
 // exactly the text of converting it whole.
 
 #include "ConversionQueue.h"
+#include "StandInConverter.h"
 #include "TestPdf.h"
 
 #include <QDir>
@@ -41,9 +42,10 @@ TEST(SplitPages, BigRangesFirstOnePerHundredPagesAtMost)
 
 // A stand-in for the converter that logs every call and hands it to the real one, except a
 // range that starts at $FAIL_FIRST: that one fails as for a damaged file. With $HANG set,
-// every range writes its process id there and never ends.
-const char *const Wrapper = R"(#!/bin/sh
-printf '%s\n' "$*" >> "$CALLS"
+// every range writes its process id there and never ends. A file whose name holds "crash"
+// brings the converter down.
+const char *const Wrapper = R"(printf '%s\n' "$*" >> "$CALLS"
+case "$*" in *crash*) kill -s SEGV $$;; esac
 case " $* " in *" -f $FAIL_FIRST "*) echo "pdftotext: damaged" >&2; exit 5;; esac
 case " $* " in *" -f "*) [ -n "$HANG" ] && { echo $$ >> "$HANG"; exec sleep 60; };; esac
 exec "$REAL_CONVERTER" "$@"
@@ -57,7 +59,7 @@ protected:
         m_realConverter = qgetenv("TALLIVORN_CONVERTER");
         QFile script(m_tools.filePath("converter"));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(Wrapper);
+        script.write(StandInConverterScript(Wrapper));
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("REAL_CONVERTER", m_realConverter);
@@ -176,6 +178,19 @@ TEST_F(ConversionQueueTest, AFailedRangeFailsItsFileOnceAndLeavesNothing)
     EXPECT_EQ(done[0].failure.reason, ConversionFailure::Reason::Damaged);
     EXPECT_EQ(Read(done[1].textPath), WholeText(m_short));
     EXPECT_EQ(OutputFiles(), QStringList({"2.txt"}));
+}
+
+// A converter that crashes on one file fails that file alone; the next file gets a new one.
+TEST_F(ConversionQueueTest, AConverterCrashFailsOnlyItsFile)
+{
+    const QString crash = m_docs.filePath("crash.pdf");
+    ASSERT_TRUE(QFile::copy(m_short, crash));
+    const std::vector<ConvertedFile> done = Convert({crash, m_short, m_short});
+    ASSERT_EQ(done.size(), 3u);
+    EXPECT_EQ(done[0].failure.reason, ConversionFailure::Reason::ConverterCrashed);
+    EXPECT_TRUE(done[0].textPath.isEmpty());
+    EXPECT_EQ(Read(done[1].textPath), WholeText(m_short));
+    EXPECT_EQ(Read(done[2].textPath), WholeText(m_short));
 }
 
 // A run that stops goes away with its queue: every converter at work ends at once.

@@ -255,6 +255,47 @@ TEST_F(ConverterTest, TellsThePageCount)
     ExpectFailure({"--page-count", "-f", "1", pdf}, 2, before);
 }
 
+// --serve: one converter, one command after another, one answer line each. The document it
+// keeps open serves the next command on the same file, but never a file changed since or a
+// different password.
+TEST_F(ConverterTest, ServesCommandsOneAfterAnother)
+{
+    const QString pdf = MakePdf("five.pdf", {{"one"}, {"two"}, {}, {"four"}, {"five"}});
+    ASSERT_TRUE(EncryptPdf(pdf, Path("locked.pdf"), "pw", "owner"));
+    ASSERT_TRUE(QFile(Path("notes.txt")).open(QIODevice::WriteOnly));
+    QProcess converter;
+    converter.start(qEnvironmentVariable("TALLIVORN_CONVERTER"), {"--serve"});
+    auto ask = [&](const QStringList &arguments) {
+        QByteArray command;
+        for (const QString &argument : arguments)
+            command += QFile::encodeName(argument) + '\0';
+        converter.write(command + '\0');
+        while (!converter.canReadLine() && converter.waitForReadyRead(60000)) {
+        }
+        return converter.readLine();
+    };
+    EXPECT_EQ(ask({"--page-count", "--", pdf}), "0 5\n");
+    EXPECT_EQ(ask({"-f", "1", "-l", "2", "--", pdf, Path("a.txt")}), "0 \n");
+    EXPECT_EQ(ask({Path("notes.txt"), Path("b.txt")}), "4 pdftotext: '" + Path("notes.txt").toUtf8() + "' is not a PDF file\n");
+    EXPECT_EQ(ask({"-f", "3", "--", pdf, Path("b.txt")}), "0 \n");
+    EXPECT_EQ(Read(Path("a.txt")) + Read(Path("b.txt")), "one\r\n\r\n\ftwo\r\n\r\n\f\ffour\r\n\r\n\ffive\r\n\r\n\f");
+
+    MakePdf("five.pdf", {{"changed"}});
+    EXPECT_EQ(ask({"--", pdf, Path("c.txt")}), "0 \n");
+    EXPECT_EQ(Read(Path("c.txt")), "changed\r\n\r\n\f");
+    EXPECT_EQ(ask({"-opw", "pw", Path("locked.pdf"), Path("d.txt")}), "0 \n");
+    EXPECT_EQ(ask({"-opw", "wrong", Path("locked.pdf"), Path("e.txt")}).left(2), "7 ");
+    EXPECT_EQ(ask({Path("locked.pdf"), Path("e.txt")}).left(2), "6 ");
+    EXPECT_EQ(ask({"--bad"}).left(2), "2 ");
+
+    converter.closeWriteChannel();
+    ASSERT_TRUE(converter.waitForFinished(60000));
+    EXPECT_EQ(converter.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(converter.exitCode(), 0);
+    EXPECT_EQ(converter.readAllStandardError(), "");
+    EXPECT_EQ(Files(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt", "five.pdf", "locked.pdf", "notes.txt"}));
+}
+
 TEST_F(ConverterTest, WritesNextToThePdfWithoutATextFileArgument)
 {
     MakePdf("a.b/report.PDF");

@@ -3,6 +3,7 @@
 // delete a file beside the PDFs, or leave anything in its temporary folder.
 
 #include "CountProcess.h"
+#include "StandInConverter.h"
 #include "TestPdf.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ protected:
     QString MakeConverter(const QByteArray &script)
     {
         const QString path = tools.filePath(QStringLiteral("converter-%1.sh").arg(++m_converters));
-        EXPECT_TRUE(WriteBytes(path, "#!/bin/sh\n" + script));
+        EXPECT_TRUE(WriteBytes(path, StandInConverterScript(script)));
         EXPECT_TRUE(QFile::setPermissions(path, ReadOnlyFolder | QFileDevice::WriteOwner));
         return path;
     }
@@ -558,6 +559,8 @@ TEST_F(EndToEndTest, LongPdfSplitIntoRangesCountsAsItsWholeText)
     EXPECT_EQ(split.exitCode, 0) << split.err.toStdString();
     EXPECT_EQ(split.out, expected.out);
     EXPECT_TRUE(ReadBytes(tools.filePath("calls")).contains("-f 1 -l 120 -- ")) << ReadBytes(tools.filePath("calls")).toStdString();
+    // The real converter, which keeps the document open from one range to the next.
+    EXPECT_EQ(Run({"--tsv", "--match-case", pdf}).out, expected.out);
 }
 
 // TMPDIR naming a folder that does not exist: the run works in /tmp instead, never in "/",

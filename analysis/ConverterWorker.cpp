@@ -1,0 +1,166 @@
+#include "ConverterWorker.h"
+
+#include "Converter.h"
+#include "RunAndWait.h"
+
+#include "ExitStatus.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+ConverterWorker::ConverterWorker() = default;
+
+ConverterWorker::~ConverterWorker()
+{
+    stop();
+}
+
+void ConverterWorker::start()
+{
+    m_process = std::make_unique<QProcess>();
+    m_process->setStandardErrorFile(QProcess::nullDevice());
+    m_process->setChildProcessModifier([] {
+        // A group of its own, so a stand-in converter's children end with it; and ended when
+        // this program dies, however it dies.
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+    });
+    m_process->start(ConverterPath(), {QStringLiteral("--serve")});
+    m_startFailed = !m_process->waitForStarted(-1);
+}
+
+void ConverterWorker::submit(const QStringList &arguments)
+{
+    m_busy = true;
+    m_answered = false;
+    m_answer.clear();
+    m_result = 0;
+    QByteArray command;
+    for (const QString &argument : arguments) {
+        const QByteArray bytes = QFile::encodeName(argument);
+        // An empty argument would end the command early; the converter takes none.
+        if (bytes.isEmpty() || bytes.contains('\0')) {
+            m_answer = "pdftotext: an empty argument";
+            m_result = ConverterExit::BadUsage;
+            m_answered = true;
+            return;
+        }
+        command += bytes + '\0';
+    }
+    command += '\0';
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        start();
+    if (m_startFailed)
+        m_answered = true;
+    else if (m_process->write(command) == command.size())
+        // Written now: a command is far smaller than the pipe's buffer, and the converter
+        // should not wait for this program's next event loop to start on it.
+        m_process->waitForBytesWritten(-1);
+}
+
+bool ConverterWorker::hasAnswered()
+{
+    if (!m_busy)
+        return false;
+    if (m_answered)
+        return true;
+    if (m_process->canReadLine()) {
+        m_answered = true;
+        QByteArray line = m_process->readLine();
+        line.chop(1);
+        const qsizetype space = line.indexOf(' ');
+        bool isNumber = false;
+        m_result = line.left(space).toInt(&isNumber);
+        m_answer = space < 0 ? QByteArray() : line.mid(space + 1);
+        if (!isNumber || space < 0) {
+            // Not an answer at all: a converter that cannot be trusted any further.
+            stop();
+            m_busy = m_answered = true;
+            m_result = -1;
+        }
+        return true;
+    }
+    if (m_process->state() != QProcess::NotRunning)
+        return false;
+    // Ended while at the command: it crashed on this file, or gave up with a status of its own.
+    const bool crashed = m_process->exitStatus() == QProcess::CrashExit || m_process->exitCode() == 0;
+    m_result = crashed ? -1 : m_process->exitCode();
+    m_answered = true;
+    return true;
+}
+
+int ConverterWorker::takeResult()
+{
+    m_busy = m_answered = false;
+    if (m_startFailed)
+        return StartFailureBase + int(m_process->error());
+    return m_result;
+}
+
+QString ConverterWorker::startFailure() const
+{
+    return m_process ? m_process->errorString() : QString();
+}
+
+void ConverterWorker::stop()
+{
+    m_busy = false;
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return;
+    // Asked first, so the converter can remove the file it was writing; forced when it does
+    // not end soon.
+    const pid_t group = pid_t(m_process->processId());
+    ::kill(-group, SIGTERM);
+    m_process->terminate();
+    if (!m_process->waitForFinished(2000)) {
+        ::kill(-group, SIGKILL);
+        m_process->kill();
+        m_process->waitForFinished(-1);
+    }
+}
+
+int ConverterWorker::waitForAny(const std::vector<ConverterWorker *> &workers,
+                                const std::function<bool()> &keepWaiting)
+{
+    auto firstAnswered = [&] {
+        for (std::size_t i = 0; i < workers.size(); ++i) {
+            if (workers[i]->hasAnswered())
+                return int(i);
+        }
+        return -1;
+    };
+    int answered = firstAnswered();
+    const bool anyBusy = std::any_of(workers.begin(), workers.end(), [](ConverterWorker *w) { return w->isBusy(); });
+    if (answered >= 0 || !anyBusy)
+        return answered;
+
+    QEventLoop loop;
+    for (ConverterWorker *worker : workers) {
+        if (!worker->isBusy() || !worker->m_process)
+            continue;
+        QObject::connect(worker->m_process.get(), &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
+        QObject::connect(worker->m_process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
+    }
+    // Woken by the converters themselves; the timer only asks whether to keep waiting.
+    bool stopped = false;
+    QTimer poll;
+    if (keepWaiting) {
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!keepWaiting()) {
+                stopped = true;
+                loop.quit();
+            }
+        });
+        poll.start(50);
+    }
+    while (!stopped && (answered = firstAnswered()) < 0)
+        loop.exec();
+    return stopped ? -1 : answered;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QProcess;
+
+// A converter that stays running and takes one command after another (the converter's
+// --serve mode), so that a run over many small PDFs pays for one program start per
+// processor rather than one per file; the document read last stays open in it, so the page
+// ranges of a long PDF that one worker converts read the file once.
+//
+// The converter starts with the first command and again with the first command after it
+// ended or was stopped. It runs in a process group of its own, which is ended as a whole
+// (SIGTERM, then SIGKILL), and it is ended by the system when this program dies.
+class ConverterWorker
+{
+public:
+    ConverterWorker();
+    ~ConverterWorker();
+    ConverterWorker(const ConverterWorker &) = delete;
+    ConverterWorker &operator=(const ConverterWorker &) = delete;
+
+    // Hands the converter a command: its arguments as for one conversion.
+    void submit(const QStringList &arguments);
+    bool isBusy() const { return m_busy; }
+    // True once the command has been answered, or the converter ended or failed to start
+    // while at it.
+    bool hasAnswered();
+
+    // For an answered command: the converter's exit status for it, -1 when the converter
+    // crashed, or StartFailureBase plus the failure's number when it could not be started.
+    // Taking the result makes the worker free again.
+    int takeResult();
+    // The answer's line (the page count, or the failure's message), after takeResult().
+    const QByteArray &answer() const { return m_answer; }
+    // Why the converter could not be started, in the system's words.
+    QString startFailure() const;
+
+    // Ends the converter and with it the command at work.
+    void stop();
+
+    // Waits until one of the busy workers has an answer (at once when one has) and gives its
+    // index; -1 when keepWaiting answered false first, or when none is busy.
+    static int waitForAny(const std::vector<ConverterWorker *> &workers,
+                          const std::function<bool()> &keepWaiting = {});
+
+private:
+    void start();
+
+    std::unique_ptr<QProcess> m_process;
+    bool m_busy = false;
+    bool m_answered = false;
+    bool m_startFailed = false;
+    int m_result = 0;
+    QByteArray m_answer;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace poppler {
+class document;
+}
+
+// The document the converter opened last, kept open for the next command: the page ranges
+// of one long PDF are converted one after another by the same converter, and each would
+// otherwise read the whole document again.
+class OpenDocument
+{
+public:
+    OpenDocument();
+    ~OpenDocument();
+
+    // The document for this file and password if it is the one kept open and the file has not
+    // changed since; null otherwise.
+    poppler::document *find(const std::string &path, const struct stat &file, const std::string &password) const;
+    void keep(std::unique_ptr<poppler::document> document, const std::string &path, const struct stat &file,
+              const std::string &password);
+    void clear();
+
+private:
+    std::unique_ptr<poppler::document> m_document;
+    std::string m_path;
+    std::string m_password;
+    struct stat m_file = {};
+};
+
+// What one command did: the exit status that tells it (see ExitStatus.h), the line to print
+// on stderr for a failure ("pdftotext: " and the reason, without a newline), and what to
+// print on stdout (the page count and a newline).
+struct CommandOutcome
+{
+    int status = 0;
+    std::string message;
+    std::string output;
+};
+
+// Runs one converter command, given as its arguments without the program name.
+CommandOutcome RunCommand(const std::vector<std::string> &arguments, OpenDocument &opened);
