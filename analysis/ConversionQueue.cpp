@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+
 struct ConversionQueue::File
 {
     int row = -1;
@@ -57,17 +58,18 @@ QString Append(QFile &to, const QString &from)
 
 std::vector<PageRange> SplitPages(int pages, int converters)
 {
-    const int count = std::min(2 * converters, pages / ConversionQueue::PagesPerRange);
-    if (converters < 2 || count < 2)
+    if (converters < 2 || pages < ConversionQueue::SplitMinimumPages)
         return {};
-    const int heavy = std::min(count, converters);
-    const qint64 weights = 2 * heavy + (count - heavy);
     std::vector<PageRange> ranges;
-    qint64 weightBefore = 0;
-    for (int i = 0; i < count; ++i) {
-        const int first = 1 + int(pages * weightBefore / weights);
-        weightBefore += i < heavy ? 2 : 1;
-        ranges.push_back({first, int(pages * weightBefore / weights)});
+    const int shares = 2 * converters;
+    for (int first = 1; first <= pages;) {
+        const int left = pages - first + 1;
+        int size = std::max(ConversionQueue::MinimumRangePages, (left + shares - 1) / shares);
+        // A few pages at the end go with the range before them.
+        if (left - size < ConversionQueue::MinimumRangePages / 2)
+            size = left;
+        ranges.push_back({first, first + size - 1});
+        first += size;
     }
     return ranges;
 }
@@ -135,6 +137,7 @@ void ConversionQueue::startWaiting()
             arguments = ConverterArguments(file.pdfPath, file.password, file.textPath);
             break;
         case Job::PageCount:
+        case Job::Opening:
             arguments = PageCountArguments(file.pdfPath, file.password);
             break;
         case Job::Range:
@@ -145,6 +148,15 @@ void ConversionQueue::startWaiting()
         worker->task = task;
         worker->lastPdf = file.pdfPath;
         worker->converter.submit(arguments);
+        // Converters with nothing else to do open a long file's document while its page count
+        // is asked for, so that all start on its ranges at once.
+        if (task.job == Job::PageCount && m_waiting.empty()) {
+            while (Worker *idle = freeWorkerFor(file)) {
+                idle->task = Task{task.file, Job::Opening};
+                idle->lastPdf = file.pdfPath;
+                idle->converter.submit(arguments);
+            }
+        }
     }
 }
 
@@ -167,9 +179,15 @@ void ConversionQueue::handle(Worker &answered)
 {
     const Task task = *answered.task;
     answered.task.reset();
-    File &file = *task.file;
     ConverterWorker &converter = answered.converter;
     const int exitCode = converter.takeResult();
+    if (task.job == Job::Opening) {
+        // Whatever went wrong is told by the file's own page count.
+        if (exitCode != 0)
+            answered.lastPdf.clear();
+        return;
+    }
+    File &file = *task.file;
     if (exitCode != 0) {
         // A converter that crashed or did not start holds no document.
         if (exitCode < 0)
@@ -189,6 +207,8 @@ void ConversionQueue::handle(Worker &answered)
         break;
     case Job::Range:
         rangeConverted(file, task.range);
+        break;
+    case Job::Opening:
         break;
     }
 }

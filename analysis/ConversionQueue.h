@@ -23,11 +23,12 @@ struct ConvertedFile
 };
 
 // The page ranges that a PDF of `pages` pages is split into for `converters` converters
-// working side by side; empty when splitting it is not worth a converter start per range.
-// Each converter gets two ranges on average: every converter start reads the document
-// again (about 30 ms), so more ranges cost more than they balance. The first range per
-// converter holds twice the pages of the later ones, so that the converters still end
-// close together when some pages take longer than others.
+// working side by side; empty when splitting it is not worth it. Each range takes a share of
+// the pages still left, so the ranges get smaller towards the end of the file: the
+// converters take the next range as they become free, and small last ranges make them end
+// close together even when one processor is slower than the other or some pages take
+// longer. A range is never shorter than MinimumRangePages, so each is worth its answer, its
+// own text file and the join.
 std::vector<PageRange> SplitPages(int pages, int converters);
 
 // Converts PDF files with several converters side by side, one per processor, and keeps
@@ -69,12 +70,15 @@ public:
     double filesDone() const { return m_filesDone; }
 
     static constexpr qint64 DefaultSplitFileSize = 1 << 20;
-    // A file gets at most one range per this many pages.
-    static constexpr int PagesPerRange = 100;
+    // Shorter files are converted whole.
+    static constexpr int SplitMinimumPages = 200;
+    static constexpr int MinimumRangePages = 50;
 
 private:
     struct File;
-    enum class Job { Whole, PageCount, Range };
+    // Opening is asking a converter for the page count only so that it opens the document
+    // for the ranges to come; its answer is not used.
+    enum class Job { Whole, PageCount, Range, Opening };
     struct Task
     {
         File *file;

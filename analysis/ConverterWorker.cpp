@@ -32,6 +32,16 @@ void ConverterWorker::start()
         setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGTERM);
     });
+    // poppler makes a small object for every character of a page and frees them all when the
+    // page is done. glibc keeps only seven free blocks of each size at hand, so most of those
+    // go the slow way through its heap; with room for more, the converter is some 15 % faster.
+    // Set first, so that a value of the user's own still wins.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString tunables = environment.value(QStringLiteral("GLIBC_TUNABLES"));
+    environment.insert(QStringLiteral("GLIBC_TUNABLES"),
+                       QStringLiteral("glibc.malloc.tcache_count=10000")
+                           + (tunables.isEmpty() ? QString() : QLatin1Char(':') + tunables));
+    m_process->setProcessEnvironment(environment);
     m_process->start(ConverterPath(), {QStringLiteral("--serve")});
     m_startFailed = !m_process->waitForStarted(-1);
 }

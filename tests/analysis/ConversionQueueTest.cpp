@@ -28,16 +28,19 @@ std::vector<std::pair<int, int>> Ranges(int pages, int converters)
     return ranges;
 }
 
-TEST(SplitPages, BigRangesFirstOnePerHundredPagesAtMost)
+// Each range takes a quarter of the pages left (for two converters), at least 50 pages, and
+// a short remainder joins the last range.
+TEST(SplitPages, RangesShrinkTowardsTheEnd)
 {
     using R = std::vector<std::pair<int, int>>;
     EXPECT_EQ(Ranges(199, 2), R());
     EXPECT_EQ(Ranges(5000, 1), R());
-    EXPECT_EQ(Ranges(200, 2), (R{{1, 100}, {101, 200}}));
-    EXPECT_EQ(Ranges(450, 2), (R{{1, 150}, {151, 300}, {301, 375}, {376, 450}}));
-    EXPECT_EQ(Ranges(1500, 2), (R{{1, 500}, {501, 1000}, {1001, 1250}, {1251, 1500}}));
-    EXPECT_EQ(Ranges(1000, 3), (R{{1, 222}, {223, 444}, {445, 666}, {667, 777}, {778, 888}, {889, 1000}}));
-    EXPECT_EQ(Ranges(350, 4), (R{{1, 116}, {117, 233}, {234, 350}}));
+    EXPECT_EQ(Ranges(200, 2), (R{{1, 50}, {51, 100}, {101, 150}, {151, 200}}));
+    EXPECT_EQ(Ranges(300, 2), (R{{1, 75}, {76, 132}, {133, 182}, {183, 232}, {233, 300}}));
+    EXPECT_EQ(Ranges(450, 2), (R{{1, 113}, {114, 198}, {199, 261}, {262, 311}, {312, 361}, {362, 411}, {412, 450}}));
+    EXPECT_EQ(Ranges(1500, 2), (R{{1, 375}, {376, 657}, {658, 868}, {869, 1026}, {1027, 1145}, {1146, 1234},
+                                  {1235, 1301}, {1302, 1351}, {1352, 1401}, {1402, 1451}, {1452, 1500}}));
+    EXPECT_EQ(Ranges(201, 8), (R{{1, 50}, {51, 100}, {101, 150}, {151, 201}}));
 }
 
 // A stand-in for the converter that logs every call and hands it to the real one, except a
@@ -68,11 +71,11 @@ protected:
         qunsetenv("HANG");
         qputenv("TALLIVORN_CONVERTER", script.fileName().toUtf8());
 
-        // 450 pages, split 1-150, 151-300, 301-375, 376-450: empty pages on both sides of
+        // 450 pages, split at 113, 198, 261, 311, 361 and 411: empty pages on both sides of
         // two range boundaries, and as the very last page.
         QList<QStringList> pages;
         for (int page = 1; page <= 450; ++page) {
-            if (page == 150 || page == 151 || page == 375 || page == 376 || page == 450)
+            if (page == 113 || page == 114 || page == 261 || page == 262 || page == 450)
                 pages << QStringList();
             else
                 pages << QStringList{QStringLiteral("Page %1 begins").arg(page), QStringLiteral("and ends (%1)").arg(page)};
@@ -150,9 +153,11 @@ TEST_F(ConversionQueueTest, SplitTextIsTheWholeText)
     EXPECT_EQ(Read(done[0].textPath), WholeText(m_long));
     EXPECT_EQ(Read(done[1].textPath), WholeText(m_short));
     // The ranges were converted on their own, and joined: only the two texts are left.
-    for (const char *range : {"-f 1 -l 150 ", "-f 151 -l 300 ", "-f 301 -l 375 ", "-f 376 -l 450 "})
+    for (const char *range : {"-f 1 -l 113 ", "-f 114 -l 198 ", "-f 199 -l 261 ", "-f 262 -l 311 ",
+                              "-f 312 -l 361 ", "-f 362 -l 411 ", "-f 412 -l 450 "})
         EXPECT_EQ(Calls().filter(range).size(), 1) << range;
-    EXPECT_EQ(Calls().filter("--page-count").size(), 2);
+    // Both files were asked for their page count; the idle converter opened the long one too.
+    EXPECT_GE(Calls().filter("--page-count").size(), 3);
     EXPECT_EQ(OutputFiles(), QStringList({"1.txt", "2.txt"}));
 }
 
@@ -161,7 +166,9 @@ TEST_F(ConversionQueueTest, PasswordReachesThePageCountAndEveryRange)
     const std::vector<ConvertedFile> done = Convert({m_locked}, "pw");
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(Read(done[0].textPath), WholeText(m_long));
-    EXPECT_EQ(Calls().filter("-opw pw ").size(), 5);
+    // The page count, the other converter opening the file, and the seven ranges.
+    EXPECT_EQ(Calls().size(), 9);
+    EXPECT_EQ(Calls().filter("-opw pw ").size(), 9);
 
     const std::vector<ConvertedFile> refused = Convert({m_locked});
     ASSERT_EQ(refused.size(), 1u);
@@ -171,7 +178,7 @@ TEST_F(ConversionQueueTest, PasswordReachesThePageCountAndEveryRange)
 
 TEST_F(ConversionQueueTest, AFailedRangeFailsItsFileOnceAndLeavesNothing)
 {
-    qputenv("FAIL_FIRST", "151");
+    qputenv("FAIL_FIRST", "199");
     const std::vector<ConvertedFile> done = Convert({m_long, m_short});
     ASSERT_EQ(done.size(), 2u);
     EXPECT_TRUE(done[0].textPath.isEmpty());
@@ -203,9 +210,11 @@ TEST_F(ConversionQueueTest, GoingAwayEndsEveryConverter)
     {
         ConversionQueue queue(2, 0);
         queue.add(0, m_long, {}, m_out.filePath("1.txt"));
-        ASSERT_TRUE(queue.waitForConverter({})); // the page count; two ranges start
-        while (Read(pids).count('\n') < 2 && clock.elapsed() < 20000)
-            QThread::msleep(10);
+        // The page count and the other converter opening the file are answered; then two
+        // ranges start and never end.
+        const auto rangesStarting = [&] { return Read(pids).count('\n') < 2 && clock.elapsed() < 20000; };
+        while (rangesStarting())
+            queue.waitForConverter(rangesStarting);
         ASSERT_EQ(Read(pids).count('\n'), 2) << "the ranges did not start";
     }
     EXPECT_LT(clock.elapsed(), 20000);

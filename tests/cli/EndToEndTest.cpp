@@ -558,7 +558,7 @@ TEST_F(EndToEndTest, LongPdfSplitIntoRangesCountsAsItsWholeText)
     const CountResult expected = Run({"--tsv", "--match-case", "--text", whole});
     EXPECT_EQ(split.exitCode, 0) << split.err.toStdString();
     EXPECT_EQ(split.out, expected.out);
-    EXPECT_TRUE(ReadBytes(tools.filePath("calls")).contains("-f 1 -l 120 -- ")) << ReadBytes(tools.filePath("calls")).toStdString();
+    EXPECT_TRUE(ReadBytes(tools.filePath("calls")).contains("-f 1 -l 75 -- ")) << ReadBytes(tools.filePath("calls")).toStdString();
     // The real converter, which keeps the document open from one range to the next.
     EXPECT_EQ(Run({"--tsv", "--match-case", pdf}).out, expected.out);
 }
