@@ -11,14 +11,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <string_view>
 #include <variant>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
 using namespace ConverterExit;
+constexpr std::size_t WriteSize = 1 << 16;
 constexpr const char *kUsage = "usage: pdftotext [-opw PASSWORD] [-f FIRST] [-l LAST] [--] PDF-FILE [TEXT-FILE]"
                                " | pdftotext --page-count [-opw PASSWORD] [--] PDF-FILE"
                                " | pdftotext --serve";
@@ -149,7 +152,7 @@ std::variant<poppler::document *, CommandOutcome> Open(const Command &command, c
 
     // A damaged file makes poppler report every problem it meets; the one line we print says enough.
     poppler::set_debug_error_function(IgnorePopplerMessages, nullptr);
-    std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdfPath));
+    std::unique_ptr<poppler::document> doc = opened.load(pdfPath);
     if (!doc) {
         if (access(pdfPath.c_str(), R_OK) != 0)
             return Fail(CannotOpen, "cannot open " + Printable(pdfPath) + ": " + std::strerror(errno));
@@ -178,11 +181,15 @@ CommandOutcome Convert(const Command &command, poppler::document &doc)
     if (!out.Create(textPath))
         return Fail(CannotWrite, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
 
-    // One page at a time, so memory stays small however long the document is.
+    // Written some pages at a time, so memory stays small however long the document is.
     std::string buffer;
     const int last = std::min(command.lastPage, doc.pages());
     for (int i = command.firstPage - 1; i < last; ++i) {
-        buffer.clear();
+        if (buffer.size() >= WriteSize) {
+            if (!out.Write(buffer))
+                return Fail(CannotWrite, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
+            buffer.clear();
+        }
         const std::unique_ptr<poppler::page> page(doc.create_page(i));
         // A page poppler cannot read yields no text, but still its form feed.
         if (page) {
@@ -191,9 +198,9 @@ CommandOutcome Convert(const Command &command, poppler::document &doc)
         } else {
             AppendPageText(buffer, {});
         }
-        if (!out.Write(buffer))
-            return Fail(CannotWrite, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
     }
+    if (!out.Write(buffer))
+        return Fail(CannotWrite, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
     if (!out.Commit(textPath))
         return Fail(CannotWrite, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
     return {};
@@ -202,7 +209,43 @@ CommandOutcome Convert(const Command &command, poppler::document &doc)
 } // namespace
 
 OpenDocument::OpenDocument() = default;
-OpenDocument::~OpenDocument() = default;
+
+OpenDocument::~OpenDocument()
+{
+    clear();
+}
+
+std::unique_ptr<poppler::document> OpenDocument::load(const std::string &path)
+{
+    clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat file;
+    if (fd >= 0 && fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0
+        && file.st_size <= std::numeric_limits<int>::max()) {
+        void *mapping = mmap(nullptr, std::size_t(file.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapping != MAP_FAILED) {
+            m_mapping = mapping;
+            m_mappedSize = std::size_t(file.st_size);
+        }
+    }
+    if (fd >= 0)
+        close(fd);
+    if (!m_mapping)
+        return std::unique_ptr<poppler::document>(poppler::document::load_from_file(path));
+    std::unique_ptr<poppler::document> document(
+        poppler::document::load_from_raw_data(static_cast<const char *>(m_mapping), int(m_mappedSize)));
+    if (!document)
+        unmap();
+    return document;
+}
+
+void OpenDocument::unmap()
+{
+    if (m_mapping)
+        munmap(m_mapping, m_mappedSize);
+    m_mapping = nullptr;
+    m_mappedSize = 0;
+}
 
 poppler::document *OpenDocument::find(const std::string &path, const struct stat &file,
                                       const std::string &password) const
@@ -224,6 +267,7 @@ void OpenDocument::keep(std::unique_ptr<poppler::document> document, const std::
 void OpenDocument::clear()
 {
     m_document.reset();
+    unmap();
     m_path.clear();
     m_password.clear();
 }
