@@ -168,12 +168,14 @@ TEST_F(ConverterTest, UnreadableFilesFailWithoutWritingAFile)
     MakePdf("whole.pdf", {{"one"}, {"two"}, {"three"}});
     QFile::copy(Path("whole.pdf"), Path("cut.pdf"));
     QFile::resize(Path("cut.pdf"), QFileInfo(Path("whole.pdf")).size() / 2);
+    ASSERT_TRUE(QFile(Path("empty.pdf")).open(QIODevice::WriteOnly));
     const QStringList before = Files();
 
     const std::pair<QString, int> cases[] = {{"damaged.pdf", ConverterExit::Damaged},
                                              {"notes.pdf", ConverterExit::NotPdf},
                                              {"missing.pdf", ConverterExit::CannotOpen},
-                                             {"cut.pdf", ConverterExit::Damaged}};
+                                             {"cut.pdf", ConverterExit::Damaged},
+                                             {"empty.pdf", ConverterExit::NotPdf}};
     for (const auto &[name, status] : cases) {
         SCOPED_TRACE(name.toStdString());
         ExpectFailure({Path(name)}, status, before);
