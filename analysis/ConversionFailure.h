@@ -24,7 +24,7 @@ struct ConversionFailure
     QString why;
 };
 
-// The failure told by a converter that ended with `exitCode` (as ChildProcess gives it)
+// The failure told by a converter that ended with `exitCode` (as ConverterWorker gives it)
 // after printing `messages`. `converter` is the program's path, for when it did not start.
 ConversionFailure ConverterFailure(int exitCode, const QByteArray &messages, const QString &converter,
                                    const QString &startFailure = {});

@@ -8,7 +8,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
@@ -139,38 +138,25 @@ void ConverterWorker::stop()
 int ConverterWorker::waitForAny(const std::vector<ConverterWorker *> &workers,
                                 const std::function<bool()> &keepWaiting)
 {
-    auto firstAnswered = [&] {
-        for (std::size_t i = 0; i < workers.size(); ++i) {
-            if (workers[i]->hasAnswered())
-                return int(i);
-        }
+    if (std::none_of(workers.begin(), workers.end(), [](ConverterWorker *w) { return w->isBusy(); }))
         return -1;
+    int answered = -1;
+    const auto connect = [&](QEventLoop &loop) {
+        for (ConverterWorker *worker : workers) {
+            if (!worker->isBusy() || !worker->m_process)
+                continue;
+            QObject::connect(worker->m_process.get(), &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
+            QObject::connect(worker->m_process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
+        }
     };
-    int answered = firstAnswered();
-    const bool anyBusy = std::any_of(workers.begin(), workers.end(), [](ConverterWorker *w) { return w->isBusy(); });
-    if (answered >= 0 || !anyBusy)
-        return answered;
-
-    QEventLoop loop;
-    for (ConverterWorker *worker : workers) {
-        if (!worker->isBusy() || !worker->m_process)
-            continue;
-        QObject::connect(worker->m_process.get(), &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
-        QObject::connect(worker->m_process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
-    }
-    // Woken by the converters themselves; the timer only asks whether to keep waiting.
-    bool stopped = false;
-    QTimer poll;
-    if (keepWaiting) {
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!keepWaiting()) {
-                stopped = true;
-                loop.quit();
+    const auto anyAnswered = [&] {
+        for (std::size_t i = 0; i < workers.size(); ++i) {
+            if (workers[i]->hasAnswered()) {
+                answered = int(i);
+                return true;
             }
-        });
-        poll.start(50);
-    }
-    while (!stopped && (answered = firstAnswered()) < 0)
-        loop.exec();
-    return stopped ? -1 : answered;
+        }
+        return false;
+    };
+    return WaitHandlingEvents(connect, anyAnswered, keepWaiting) ? answered : -1;
 }

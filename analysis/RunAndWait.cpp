@@ -4,11 +4,34 @@
 #include <QProcess>
 #include <QTimer>
 
-ChildProcess::ChildProcess(const QString &program, const QStringList &arguments, Output output)
+bool WaitHandlingEvents(const std::function<void(QEventLoop &)> &connect, const std::function<bool()> &done,
+                        const std::function<bool()> &keepWaiting)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    connect(loop);
+    // Woken by the signals; the timer only asks whether to keep waiting.
+    bool stopped = false;
+    QTimer poll;
+    if (keepWaiting) {
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!keepWaiting()) {
+                stopped = true;
+                loop.quit();
+            }
+        });
+        poll.start(50);
+    }
+    while (!stopped && !done())
+        loop.exec();
+    return !stopped;
+}
+
+ChildProcess::ChildProcess(const QString &program, const QStringList &arguments)
     : m_process(std::make_unique<QProcess>())
 {
-    if (output == Output::Discard)
-        m_process->setStandardOutputFile(QProcess::nullDevice());
+    m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(m_process.get(), &QProcess::errorOccurred, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -22,8 +45,7 @@ ChildProcess::~ChildProcess()
     end();
 }
 
-// Asked first, so the converter can remove the file it was writing; forced when it does not
-// end soon.
+// Asked first, so that a program can clean up; forced when it does not end soon.
 void ChildProcess::end()
 {
     if (m_process->state() == QProcess::NotRunning)
@@ -40,73 +62,22 @@ bool ChildProcess::hasEnded() const
     return m_startFailed || m_process->state() == QProcess::NotRunning;
 }
 
-int ChildProcess::result() const
+int ChildProcess::wait(const std::function<bool()> &keepWaiting)
 {
-    if (m_startFailed)
-        return StartFailureBase + int(m_process->error());
-    return m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
-}
-
-QByteArray ChildProcess::standardOutput() const
-{
-    return m_process->readAllStandardOutput();
-}
-
-QByteArray ChildProcess::messages() const
-{
-    return m_process->readAllStandardError();
-}
-
-QString ChildProcess::startFailure() const
-{
-    return m_process->errorString();
-}
-
-int ChildProcess::waitForAny(const std::vector<ChildProcess *> &children, const std::function<bool()> &keepWaiting)
-{
-    auto firstEnded = [&] {
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            if (children[i]->hasEnded())
-                return int(i);
-        }
-        return -1;
-    };
-    int ended = firstEnded();
-    if (ended >= 0 || children.empty())
-        return ended;
-
-    QEventLoop loop;
-    for (ChildProcess *child : children) {
-        QObject::connect(child->m_process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(child->m_process.get(), &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
+    const auto connect = [this](QEventLoop &loop) {
+        QObject::connect(m_process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(m_process.get(), &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
             if (error == QProcess::FailedToStart)
                 loop.quit();
         });
-    }
-    // Woken by the processes themselves; the timer only asks whether to keep waiting.
-    bool stopped = false;
-    QTimer poll;
-    if (keepWaiting) {
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!keepWaiting()) {
-                stopped = true;
-                loop.quit();
-            }
-        });
-        poll.start(50);
-    }
-    while (!stopped && (ended = firstEnded()) < 0)
-        loop.exec();
-    return stopped ? -1 : ended;
-}
-
-int ChildProcess::wait(const std::function<bool()> &keepWaiting)
-{
-    if (waitForAny({this}, keepWaiting) < 0) {
+    };
+    if (!WaitHandlingEvents(connect, [this] { return hasEnded(); }, keepWaiting)) {
         end();
         return -1;
     }
-    return result();
+    if (m_startFailed)
+        return StartFailureBase + int(m_process->error());
+    return m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
 }
 
 int RunAndWait(const QString &program, const QStringList &arguments,

@@ -1,29 +1,31 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
+class QEventLoop;
 class QProcess;
 
 // The exit code given for a program that cannot be started: this base plus the start
 // failure's number.
 inline constexpr int StartFailureBase = -2147221504;
 
+// Handles this thread's events until `done` gives true. `connect` ties the signals after which
+// `done` may answer differently to the loop's quit(); keepWaiting, when given, is asked every
+// 50 ms. False when keepWaiting answered false first.
+bool WaitHandlingEvents(const std::function<void(QEventLoop &)> &connect, const std::function<bool()> &done,
+                        const std::function<bool()> &keepWaiting);
+
 // A program started with its arguments (passed as they are, never through a shell), whose end
-// can be waited for while the calling thread keeps handling its events. Several can run at
-// once; one still running when it goes away is ended (SIGTERM, then SIGKILL). Its messages (stderr) are kept for the
-// caller, and so is its standard output when asked for.
+// can be waited for while the calling thread keeps handling its events. One still running when
+// it goes away is ended (SIGTERM, then SIGKILL).
 class ChildProcess
 {
 public:
-    enum class Output { Discard, Keep };
-
-    ChildProcess(const QString &program, const QStringList &arguments, Output output = Output::Discard);
+    ChildProcess(const QString &program, const QStringList &arguments);
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
@@ -33,19 +35,8 @@ public:
     // asked a few times a second; when it answers false the program is killed.
     int wait(const std::function<bool()> &keepWaiting = {});
 
-    // Waits until one of the programs has ended (at once when one already has) and gives its
-    // index; -1 when keepWaiting answered false first. The programs go on running.
-    static int waitForAny(const std::vector<ChildProcess *> &children, const std::function<bool()> &keepWaiting = {});
-
-    bool hasEnded() const;
-    // For a program that has ended: the code wait() gives.
-    int result() const;
-    QByteArray standardOutput() const;
-    QByteArray messages() const;
-    // Why the program could not be started, in the system's words.
-    QString startFailure() const;
-
 private:
+    bool hasEnded() const;
     void end();
 
     std::unique_ptr<QProcess> m_process;
