@@ -64,13 +64,19 @@ void ConverterWorker::submit(const QStringList &arguments)
         command += bytes + '\0';
     }
     command += '\0';
+    // A converter that ended while it had nothing to do (killed from outside) is noticed here,
+    // so that the command goes to a new one instead of failing.
+    if (m_process && m_process->state() != QProcess::NotRunning)
+        m_process->waitForFinished(0);
     if (!m_process || m_process->state() == QProcess::NotRunning)
         start();
-    if (m_startFailed)
+    if (m_startFailed) {
         m_answered = true;
-    else if (m_process->write(command) == command.size())
-        // Written now: a command is far smaller than the pipe's buffer, and the converter
-        // should not wait for this program's next event loop to start on it.
+        return;
+    }
+    // Written now: a command is far smaller than the pipe's buffer, and the converter should
+    // not wait for this program's next event loop to start on it.
+    if (m_process->write(command) == command.size())
         m_process->waitForBytesWritten(-1);
 }
 

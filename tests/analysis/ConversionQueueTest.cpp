@@ -48,6 +48,7 @@ TEST(SplitPages, RangesShrinkTowardsTheEnd)
 // every range writes its process id there and never ends. A file whose name holds "crash"
 // brings the converter down.
 const char *const Wrapper = R"(printf '%s\n' "$*" >> "$CALLS"
+[ -n "$WORKERS" ] && echo $$ >> "$WORKERS"
 case "$*" in *crash*) kill -s SEGV $$;; esac
 case " $* " in *" -f $FAIL_FIRST "*) echo "pdftotext: damaged" >&2; exit 5;; esac
 case " $* " in *" -f "*) [ -n "$HANG" ] && { echo $$ >> "$HANG"; exec sleep 60; };; esac
@@ -69,6 +70,7 @@ protected:
         qputenv("CALLS", m_tools.filePath("calls").toUtf8());
         qputenv("FAIL_FIRST", "none");
         qunsetenv("HANG");
+        qunsetenv("WORKERS");
         qputenv("TALLIVORN_CONVERTER", script.fileName().toUtf8());
 
         // 450 pages, split at 113, 198, 261, 311, 361 and 411: empty pages on both sides of
@@ -198,6 +200,27 @@ TEST_F(ConversionQueueTest, AConverterCrashFailsOnlyItsFile)
     EXPECT_TRUE(done[0].textPath.isEmpty());
     EXPECT_EQ(Read(done[1].textPath), WholeText(m_short));
     EXPECT_EQ(Read(done[2].textPath), WholeText(m_short));
+}
+
+// A converter killed between two files is replaced; the next file does not fail for it.
+TEST_F(ConversionQueueTest, AConverterKilledWhileIdleIsReplaced)
+{
+    const QString workers = m_tools.filePath("workers");
+    qputenv("WORKERS", workers.toUtf8());
+    ConversionQueue queue(1);
+    queue.add(0, m_short, {}, m_out.filePath("1.txt"));
+    ASSERT_TRUE(queue.waitForConverter({}));
+    ASSERT_TRUE(queue.takeFinished().has_value());
+    const pid_t first = pid_t(Read(workers).trimmed().toInt());
+    ASSERT_EQ(::kill(first, SIGKILL), 0);
+    QThread::msleep(100);
+
+    queue.add(1, m_short, {}, m_out.filePath("2.txt"));
+    ASSERT_TRUE(queue.waitForConverter({}));
+    const std::optional<ConvertedFile> second = queue.takeFinished();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(Read(second->textPath), WholeText(m_short));
+    EXPECT_NE(pid_t(Read(workers).split('\n').at(1).toInt()), first);
 }
 
 // A run that stops goes away with its queue: every converter at work ends at once.
