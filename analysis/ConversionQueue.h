@@ -11,8 +11,6 @@
 #include <optional>
 #include <vector>
 
-class ConverterWorker;
-
 // What became of one file handed to a ConversionQueue.
 struct ConvertedFile
 {
