@@ -5,7 +5,7 @@
 #include "ResultsView.h"
 #include "ScriptedInteraction.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -120,14 +120,3 @@ BENCHMARK(TableShownAfterRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(TickAll)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(SaveTextFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ClipboardText)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
