@@ -69,7 +69,8 @@ void Form1::appendFolderTree(const QString &folder, const QString &pattern)
                     [this] {
                         QCoreApplication::processEvents();
                         return !m_stopWalk;
-                    });
+                    },
+                    m_walkYieldIntervalMs);
     walk.addFolder(folder, pattern);
     m_walking = false;
     updateCommandStates();
