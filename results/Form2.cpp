@@ -1,9 +1,9 @@
 #include "Form2.h"
 
 #include "CommandBar.h"
-#include "MainLayout.h"
 #include "ResultsModel.h"
 #include "ResultsView.h"
+#include "Twips.h"
 #include "WindowHelpers.h"
 
 #include <QApplication>
