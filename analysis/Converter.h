@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,11 @@ struct PageRange
 // quotes and leading dashes in a password or a path reach the converter intact.
 QStringList ConverterArguments(const QString &pdfPath, const QString &password,
                                const QString &textPath, PageRange pages = {});
+
+// One command for a converter started with "--serve": each argument's bytes (a path's own
+// bytes, whatever they are) ended by a NUL, and one more NUL after the last. Empty when an
+// argument is empty or holds a NUL, which the command could not carry.
+QByteArray ServeCommand(const QStringList &arguments);
 
 // The arguments that make the converter print the PDF's page count.
 QStringList PageCountArguments(const QString &pdfPath, const QString &password);
