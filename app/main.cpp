@@ -1,22 +1,23 @@
 #include "Form1.h"
 #include "Form2.h"
+#include "LocalPath.h"
 #include "ProgramArguments.h"
 #include "QtUserInteraction.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
 
 namespace {
 
+// The arguments as the system gave them: a file name that is no UTF-8 keeps its bytes.
 QStringList argumentsAfterName(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QFile::decodeName(argv[i]);
+        arguments << PathFromLocalBytes(argv[i]);
     return arguments;
 }
 
@@ -36,9 +37,8 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
-    // Qt has taken its own options (-platform, -style ...) out of the arguments by now.
-    const ProgramArguments arguments
-        = ParseProgramArguments(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    // Qt has taken its own options (-platform, -style ...) out of argc and argv by now.
+    const ProgramArguments arguments = ParseProgramArguments(argumentsAfterName(argc, argv), QDir::currentPath());
     if (arguments.action == ProgramArguments::Action::Refuse) {
         std::fprintf(stderr, "tallivorn: %s\n\n%s", qPrintable(arguments.error), qPrintable(ProgramUsage()));
         return 2;
