@@ -2,6 +2,7 @@
 
 #include "AnalysisRun.h"
 #include "FileHelpers.h"
+#include "LocalPath.h"
 #include "RunFailure.h"
 #include "TableText.h"
 
@@ -87,7 +88,8 @@ void CountCommand::reportNoText(const QString &path)
 
 void CountCommand::writeMessage(const QString &line)
 {
-    std::fputs(line.toLocal8Bit().constData(), m_err);
+    // A file named in the line keeps its own bytes, so the name can be used as it is.
+    std::fputs(LocalBytesFromPath(line).constData(), m_err);
     std::fputc('\n', m_err);
     std::fflush(m_err);
 }
