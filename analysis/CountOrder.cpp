@@ -198,7 +198,8 @@ bool CountOrder::mergeRuns(std::size_t first, std::size_t last, const RowSink &r
         const std::size_t index = heads.top().second;
         heads.pop();
         RunReader &reader = *readers[index];
-        row(reader.word, reader.count);
+        if (!row(reader.word, reader.count))
+            return fail(QStringLiteral("stopped"));
         if (reader.next())
             heads.push({reader.count, index});
         else if (reader.failed())
@@ -214,8 +215,10 @@ bool CountOrder::finish(const RowSink &row)
 {
     if (m_runs.empty()) {
         sortBuffer();
-        for (const Entry &e : m_entries)
-            row(std::string_view(m_words.data() + e.offset, e.length), e.count);
+        for (const Entry &e : m_entries) {
+            if (!row(std::string_view(m_words.data() + e.offset, e.length), e.count))
+                return fail(QStringLiteral("stopped"));
+        }
         return m_error.isEmpty();
     }
     if (!m_entries.empty())
@@ -236,7 +239,10 @@ bool CountOrder::finish(const RowSink &row)
             RunWriter out(path);
             if (!out.isOpen())
                 return fail(QLatin1String("cannot write a temporary file: ") + QString::fromLocal8Bit(std::strerror(errno)));
-            mergeRuns(first, last, [&out](std::string_view word, std::uint64_t count) { out.write(word, count); });
+            mergeRuns(first, last, [&out](std::string_view word, std::uint64_t count) {
+                out.write(word, count);
+                return true;
+            });
             if (!out.close())
                 fail(QLatin1String("cannot write a temporary file: ") + QString::fromLocal8Bit(std::strerror(errno)));
             merged.push_back(path);

@@ -34,9 +34,10 @@ public:
     // The next word; greater than the one before.
     void add(std::string_view word, std::uint64_t count);
 
-    // After the last add(): calls `row` for every word in table order. False when a run could
-    // not be written or read back; error() says why.
-    using RowSink = std::function<void(std::string_view word, std::uint64_t count)>;
+    // After the last add(): calls `row` for every word in table order, until it answers false.
+    // False when a run could not be written or read back (error() says why), or when `row`
+    // stopped it.
+    using RowSink = std::function<bool(std::string_view word, std::uint64_t count)>;
     bool finish(const RowSink &row);
 
     std::uint64_t size() const { return m_size; }

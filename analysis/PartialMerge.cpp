@@ -132,13 +132,17 @@ int PartialMerge::printCombined(std::FILE *out, bool tsv)
 
     TableWriter table(out, tsv);
     table.writeHead(counters.totals, {QStringLiteral("Words"), QStringLiteral("Count")}, {wordWidth, countWidth});
-    const bool written = order.finish([&table](std::string_view word, std::uint64_t count) {
+    std::uint64_t written = 0;
+    const bool finished = order.finish([&](std::string_view word, std::uint64_t count) {
         table.cell(word);
         table.countCell(count);
         table.endRow();
+        return ++written % (1 << 16) != 0 || !m_host.stopRequested();
     });
     table.flush();
-    if (!written) {
+    if (!finished) {
+        if (m_host.stopRequested())
+            return Stopped;
         m_host.refuse({}, order.error());
         return Refused;
     }

@@ -99,7 +99,7 @@ bool PartialSet::refuse(const PartialReader &reader)
 
 bool PartialSet::advance(PartialReader &reader)
 {
-    if (++m_records % StopCheckInterval == 0 && m_host.stopRequested()) {
+    if (m_records++ % StopCheckInterval == 0 && m_host.stopRequested()) {
         m_stopped = true;
         return false;
     }

@@ -191,11 +191,12 @@ public:
     }
     void reportNoText(const QString &path) override { messages << "no text " + path; }
     void message(const QString &text, const QString &caption) override { messages << caption + "|" + text; }
-    bool stopRequested() const override { return false; }
+    bool stopRequested() const override { return stop; }
 
     QStringList refusals;
     QStringList warnings;
     QStringList messages;
+    bool stop = false;
 };
 
 struct Outcome
@@ -235,9 +236,10 @@ protected:
         return paths;
     }
 
-    Outcome Print(const QStringList &partials, bool tsv = true, std::size_t budget = 0)
+    Outcome Print(const QStringList &partials, bool tsv = true, std::size_t budget = 0, bool stop = false)
     {
         Outcome outcome;
+        outcome.host.stop = stop;
         char *buffer = nullptr;
         std::size_t size = 0;
         std::FILE *out = open_memstream(&buffer, &size);
@@ -346,7 +348,10 @@ TEST(CountOrder, ManyRunsMergedInRoundsKeepTheTableOrder)
         for (const auto &[word, count] : words)
             order.add(word, count);
         std::vector<std::pair<std::uint64_t, std::string>> got;
-        ASSERT_TRUE(order.finish([&](std::string_view word, std::uint64_t count) { got.push_back({count, std::string(word)}); }));
+        ASSERT_TRUE(order.finish([&](std::string_view word, std::uint64_t count) {
+            got.push_back({count, std::string(word)});
+            return true;
+        }));
         EXPECT_GT(order.runsWritten(), 100);
         std::vector<std::pair<std::uint64_t, std::string>> expected;
         for (const auto &[word, count] : words)
@@ -440,6 +445,16 @@ TEST_F(PartialMergeTest, UnknownRecordsAreSkippedAndPopplerVersionsOnlyWarn)
     EXPECT_EQ(merged.out, ExpectedTsv(list, true));
     ASSERT_EQ(merged.host.warnings.size(), 1);
     EXPECT_TRUE(merged.host.warnings[0].contains("poppler 23.02.0")) << merged.host.warnings[0].toStdString();
+}
+
+// A stop request (a signal) ends a long merge without a table and without its temporary files.
+TEST_F(PartialMergeTest, StopRequestEndsTheMergeCleanly)
+{
+    const std::vector<Listed> list = MakeList(30, 600, 7);
+    const Outcome stopped = Print(WriteShards(list, 3), true, 4096, true);
+    EXPECT_EQ(stopped.status, PartialMerge::Stopped);
+    EXPECT_EQ(stopped.out, QByteArray());
+    EXPECT_EQ(stopped.host.refusals, QStringList());
 }
 
 // Every set of partials that cannot give the whole list's table is refused with one line
