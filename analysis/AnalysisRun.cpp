@@ -4,6 +4,7 @@
 #include "Converter.h"
 #include "FileHelpers.h"
 #include "LocalPath.h"
+#include "Processors.h"
 #include "RunFailure.h"
 #include "TextReader.h"
 #include "UserInteraction.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -49,13 +49,25 @@ bool HoldsNoText(std::span<const char> bytes)
 
 } // namespace
 
-void RunHost::reportUnreadable(const QString &path, const ConversionFailure &failure)
+int RunHost::converterCount() const
+{
+    return UsableProcessorCount();
+}
+
+void RunHost::reportUnreadable(int, const QString &path, const ConversionFailure &failure)
 {
     interaction().message(UnreadableFileMessage(DisplayedPath(path)), {}, UserInteraction::Icon::None,
                           FailureDetails(failure));
 }
 
-void RunHost::reportNoText(const QString &) {}
+void RunHost::reportNoText(int, const QString &) {}
+
+void RunHost::textCounted(int, const TextTotals &) {}
+
+void RunHost::reportNothingFound()
+{
+    interaction().message(QStringLiteral("No text was found in PDF(s)."));
+}
 
 QStringList TotalsCaptions(const RunTotals &totals)
 {
@@ -167,7 +179,7 @@ void AnalysisRun::conversionPass()
     if (m_input == InputKind::Pdf) {
         step(300, [this] {
             if (makeWorkFolder())
-                m_conversions = std::make_unique<ConversionQueue>(std::max(1, QThread::idealThreadCount()));
+                m_conversions = std::make_unique<ConversionQueue>(std::max(1, m_host.converterCount()));
         });
     }
     for (int row = 0; row < rows; ++row) {
@@ -216,7 +228,7 @@ void AnalysisRun::convertRow(int row, const QString &path)
                 + QStringLiteral("Note: Leave this box blank if file is not password protected"));
     }
     if (!m_conversions) {
-        m_host.reportUnreadable(path, {ConversionFailure::Reason::CannotWrite,
+        m_host.reportUnreadable(row, path, {ConversionFailure::Reason::CannotWrite,
                                        m_workFolder ? m_workFolder->errorString() : QString()});
         return;
     }
@@ -238,7 +250,7 @@ void AnalysisRun::readTextRow(int row, const QString &path)
     const bool opened = fd >= 0 && input.open(fd, QIODevice::ReadOnly, standardInput ? QFileDevice::DontCloseHandle
                                                                                      : QFileDevice::AutoCloseHandle);
     if (!opened) {
-        m_host.reportUnreadable(path, {ConversionFailure::Reason::CannotOpen, QString::fromLocal8Bit(std::strerror(errno))});
+        m_host.reportUnreadable(row, path, {ConversionFailure::Reason::CannotOpen, QString::fromLocal8Bit(std::strerror(errno))});
     } else if (!standardInput && IsRegularFile(path)) {
         m_textPaths[std::size_t(row)] = path;
     } else {
@@ -253,7 +265,7 @@ void AnalysisRun::readTextRow(int row, const QString &path)
         QByteArray chunk(1 << 16, Qt::Uninitialized);
         for (qint64 n; (n = input.read(chunk.data(), chunk.size())) != 0;) {
             if (n < 0) {
-                m_host.reportUnreadable(path, {ConversionFailure::Reason::CannotOpen, input.errorString()});
+                m_host.reportUnreadable(row, path, {ConversionFailure::Reason::CannotOpen, input.errorString()});
                 m_textPaths[std::size_t(row)].clear();
                 break;
             }
@@ -285,7 +297,7 @@ void AnalysisRun::takeConvertedFiles()
         if (!file)
             break;
         if (file->textPath.isEmpty())
-            m_host.reportUnreadable(file->pdfPath, file->failure);
+            m_host.reportUnreadable(file->row, file->pdfPath, file->failure);
         else
             m_textPaths[std::size_t(file->row)] = file->textPath;
     }
@@ -306,12 +318,14 @@ TextTotals AnalysisRun::scanTextFile(int row, WordTally &tally)
 {
     const MappedFile file(m_textPaths[std::size_t(row)]);
     if (m_input == InputKind::Pdf && HoldsNoText(file.bytes()))
-        m_host.reportNoText(m_listedPaths[std::size_t(row)]);
+        m_host.reportNoText(row, m_listedPaths[std::size_t(row)]);
     TextScanner scanner(tally, m_host.ignoreCase());
-    return scanner.scanFile(file.bytes(), [this](double fraction) {
+    const TextTotals totals = scanner.scanFile(file.bytes(), [this](double fraction) {
         m_host.setProgress(percentOf(fraction, 1.0));
         pause();
     });
+    m_host.textCounted(row, totals);
+    return totals;
 }
 
 void AnalysisRun::addTotals(const TextTotals &totals, int firstStep)
@@ -387,6 +401,6 @@ void AnalysisRun::finish()
         if (m_host.results().rowCount() > 0)
             m_host.results().showResults();
         else
-            m_host.interaction().message(QStringLiteral("No text was found in PDF(s)."));
+            m_host.reportNothingFound();
     });
 }
