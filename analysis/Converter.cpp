@@ -2,6 +2,10 @@
 
 #include "ProgramPaths.h"
 
+#include <QProcess>
+
+#include <algorithm>
+
 QString ConverterPath()
 {
     const QString fromEnvironment = qEnvironmentVariable("TALLIVORN_CONVERTER");
@@ -37,4 +41,22 @@ QString UnreadableFileMessage(const QString &pdfPath)
     return QLatin1String("This file could not be read: ") + QLatin1String("\r\r") + pdfPath
         + QLatin1String("\r\r")
         + QLatin1String("This file could be password protected or in an unsupported PDF format.");
+}
+
+QByteArray ConverterPopplerVersion()
+{
+    QProcess converter;
+    converter.start(ConverterPath(), {QStringLiteral("--poppler-version")});
+    QByteArray version;
+    if (converter.waitForFinished(10000) && converter.exitStatus() == QProcess::NormalExit
+        && converter.exitCode() == 0) {
+        version = converter.readAllStandardOutput().trimmed();
+    }
+    else if (converter.state() != QProcess::NotRunning) {
+        converter.kill();
+        converter.waitForFinished();
+    }
+    const bool plain = !version.isEmpty() && version.size() < 64
+        && std::all_of(version.begin(), version.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    return plain ? version : QByteArrayLiteral("unknown");
 }

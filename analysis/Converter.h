@@ -25,3 +25,7 @@ QStringList PageCountArguments(const QString &pdfPath, const QString &password);
 
 // The message shown when a file yields no text file.
 QString UnreadableFileMessage(const QString &pdfPath);
+
+// The version of poppler that the converter runs with ("22.12.0"), or "unknown" when the
+// converter does not say.
+QByteArray ConverterPopplerVersion();
