@@ -1,6 +1,7 @@
 #include "CountCommand.h"
 
 #include "AnalysisRun.h"
+#include "Converter.h"
 #include "FileHelpers.h"
 #include "MessageLines.h"
 #include "PartialRecorder.h"
@@ -152,6 +153,8 @@ int CountCommand::run()
 
 int CountCommand::writePartial()
 {
+    if (m_partialHeader.poppler.isEmpty())
+        m_partialHeader.poppler = ConverterPopplerVersion();
     PartialWriter writer(*m_partial, m_partialHeader);
     m_recorder->write(writer);
     if (writer.finish())

@@ -43,6 +43,7 @@ public:
     ~CountCommand() override;
 
     // Writes the partial result to `device` (open for writing) instead of printing a table.
+    // A header without poppler's version gets the converter's.
     void writePartialTo(QIODevice *device, const PartialHeader &header);
 
     // Returns the exit status: 0 with rows, 1 without. With a partial: 0 when it was

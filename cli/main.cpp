@@ -1,6 +1,5 @@
 // tallivorn-count: the analysis of the Tallivorn window, for scripts, and its map and reduce
 // steps for counting one file list on many machines.
-#include "Converter.h"
 #include "CountCommand.h"
 #include "FileListInput.h"
 #include "MergeCommand.h"
@@ -135,7 +134,8 @@ int runCount(const QCommandLineParser &parser, const Options &o)
         if (!partial.open(QIODevice::WriteOnly))
             return usageError(partialPath + QLatin1String(": cannot write the partial: ") + partial.errorString());
         header.program = QCoreApplication::applicationVersion().toUtf8();
-        header.poppler = options.textInput ? QByteArrayLiteral("none") : ConverterPopplerVersion();
+        // PDFs: the converter is asked once the run is done (CountCommand).
+        header.poppler = options.textInput ? QByteArrayLiteral("none") : QByteArray();
         header.options = {options.perFile, options.matchCase, options.textInput};
         header.listDigest = listed.digest;
         header.positions = listed.total;
