@@ -174,14 +174,11 @@ plain_run() {
   (cd "$folder" && "$TALLIVORN_COUNT" "$@" --files-from files.txt > one.txt 2> /dev/null) || true
 }
 
-# Checks FOLDER after a recipe ran there: its table.tsv is byte for byte one run's; the
-# partials merge to one run's aligned table too, with one run's exit status and its other
-# messages; and the lines about single files that the shards printed (in the SHARD_LOGs) are
-# one run's.
-#   expect_same_as_one_run FOLDER SHARD_LOG...
+# Checks FOLDER after a recipe ran there: its table.tsv is byte for byte one run's, and the
+# partials merge to one run's aligned table too, with one run's messages and exit status.
+#   expect_same_as_one_run FOLDER
 expect_same_as_one_run() {
   local folder=$1 status
-  shift
   [ -f "$folder/table.tsv" ] || fail "$folder: the merge wrote no table.tsv"
   cmp "$folder/one.tsv" "$folder/table.tsv" \
     || { diff "$folder/one.tsv" "$folder/table.tsv" | head -n 20 >&2; fail "$folder: the merged TSV differs from one run's"; }
@@ -190,9 +187,12 @@ expect_same_as_one_run() {
   cmp "$folder/one.txt" "$folder/merged.txt" \
     || { diff "$folder/one.txt" "$folder/merged.txt" | head -n 20 >&2; fail "$folder: the merged table differs from one run's"; }
   [ "$status" = "$(cat "$folder/one.status")" ] || fail "$folder: the merge exited $status, one run $(cat "$folder/one.status")"
-  diff <(grep -v '^tallivorn-count: ' "$folder/one.err") <(grep -v '^tallivorn-count: ' "$folder/merged.err") >&2 \
-    || fail "$folder: the merge's messages differ from one run's"
-  diff <(grep '^tallivorn-count: ' "$folder/one.err" | sort) <(cat "$@" | grep '^tallivorn-count: ' | sort) >&2 \
-    || fail "$folder: the shards reported other files than one run"
-  grep -q 'damaged.pdf' "$folder/one.err" || fail "$folder: one run did not report the damaged PDF"
+  cmp "$folder/one.err" "$folder/merged.err" \
+    || { diff "$folder/one.err" "$folder/merged.err" >&2; fail "$folder: the merge's messages differ from one run's"; }
+  grep -q 'damaged.pdf: ' "$folder/one.err" || fail "$folder: one run did not report the damaged PDF"
+}
+
+# The lines about single files in FOLDER's one.err, sorted: what the shards together print.
+file_lines() {
+  grep '^tallivorn-count: ' "$1/one.err" | sort
 }

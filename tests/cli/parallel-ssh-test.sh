@@ -94,7 +94,10 @@ for mode in combined per-file; do
       || fail "$mode: no shard ran on $host: $(cat "$joblog")"
   done
   plain_run "$job" "${options[@]}"
-  expect_same_as_one_run "$job" "$job/recipe.out"
+  expect_same_as_one_run "$job"
+  # parallel passes the shards' stderr on, and the merge repeats one run's messages.
+  diff <( (file_lines "$job"; file_lines "$job") | sort) <(grep '^tallivorn-count: ' "$job/recipe.out" | sort) >&2 \
+    || fail "$mode: the shards and the merge did not each print one run's lines about single files"
   echo "$mode: the table merged from four shards over ssh is one run's"
 done
 

@@ -104,9 +104,11 @@ for mode in combined per-file; do
   run_recipe "$job" "$recipe_text"
   if grep -q 'wrote no partial' "$job/recipe.out"; then fail "$mode: $(cat "$job/recipe.out")"; fi
   for k in 1 2 3 4; do [ -s "$job/parts/$k.part" ] || fail "$mode: shard $k left no partial"; done
-  [ ! -s "$job/parts/merge.log" ] || fail "$mode: the merge job printed: $(cat "$job/parts/merge.log")"
   plain_run "$job" "${options[@]}"
-  expect_same_as_one_run "$job" "$job"/parts/[1-4].log
+  expect_same_as_one_run "$job"
+  cmp "$job/one.err" "$job/parts/merge.log" || fail "$mode: the merge job printed: $(cat "$job/parts/merge.log")"
+  diff <(file_lines "$job") <(cat "$job"/parts/[1-4].log | sort) >&2 \
+    || fail "$mode: the shards' logs do not hold one run's lines about single files"
   echo "$mode: the merged job array's table is one run's"
 done
 
