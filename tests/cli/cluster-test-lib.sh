@@ -30,7 +30,7 @@ require_programs() {
 # --- the temporary folder and the daemons in it ------------------------------------------
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tallivorn-cluster-XXXXXX")
-chmod 755 "$work" # daemons that drop privileges must still reach their sockets
+chmod 755 "$work" # munged wants every folder above its socket open to all users
 mkdir "$work/logs"
 daemon_pids=()
 daemon_names=()
@@ -45,6 +45,8 @@ start_daemon() {
   daemon_names+=("$name")
 }
 
+# Whether the process exists and has not ended (a child that ended stays a zombie until
+# it is waited for).
 running() {
   local state
   state=$(sed 's/.*) //' "/proc/$1/stat" 2> /dev/null | cut -d' ' -f1) || return 1
@@ -107,16 +109,17 @@ wait_until() {
 }
 
 # Sets the variable NAME to a TCP port that nothing on this machine listens on or uses, and
-# that no earlier call gave.
+# that no earlier call gave; below Linux's range of ports for outgoing connections, which
+# could take it before the daemon does.
 taken_ports=" "
 pick_port() {
-  local used port line local_address tries
+  local used port local_address tries
   used=" "
   while read -r _ local_address _; do
     used+="$((16#${local_address##*:})) "
   done < <(tail -q -n +2 /proc/net/tcp /proc/net/tcp6 2> /dev/null)
   for ((tries = 0; tries < 200; tries++)); do
-    port=$((20000 + RANDOM % 40000))
+    port=$((20000 + RANDOM % 12000))
     if [[ $used != *" $port "* && $taken_ports != *" $port "* ]]; then
       taken_ports+="$port "
       printf -v "$1" '%s' "$port"
