@@ -5,6 +5,7 @@
 #
 # The caller sets: readme (the README to take the recipes from), make_pdfs (the program
 # that writes the test PDFs) and TALLIVORN_COUNT (the program under test).
+# TALLIVORN_KEEP_TEST_FOLDER, set, keeps the temporary folder for a look at what failed.
 
 skip() {
   echo "skipped: $*"
@@ -88,7 +89,7 @@ cleanup() {
       tail -n 12 "$log" >&2
     done
   fi
-  rm -rf "$work"
+  [ -n "${TALLIVORN_KEEP_TEST_FOLDER:-}" ] || rm -rf "$work"
   exit "$status"
 }
 trap cleanup EXIT
