@@ -1,33 +1,13 @@
 #pragma once
 
-#include "PartialReader.h"
+#include "PartialSet.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
-#include <functional>
-#include <memory>
-#include <string_view>
-#include <vector>
 
 class QIODevice;
-
-// How a merge speaks: refusals and warnings about the partials, and the messages that one
-// run over the whole list would have shown.
-class MergeHost
-{
-public:
-    virtual ~MergeHost() = default;
-    // The partial (or, with an empty file, the set of partials) cannot be merged.
-    virtual void refuse(const QString &file, const QString &reason) = 0;
-    virtual void warn(const QString &text) = 0;
-    virtual void reportUnreadable(const QString &path, const QString &reason) = 0;
-    virtual void reportNoText(const QString &path) = 0;
-    // A message of the run: an error report with its caption, or "No text was found in PDF(s)."
-    virtual void message(const QString &text, const QString &caption) = 0;
-    virtual bool stopRequested() const = 0;
-};
 
 // Merges partial results of shards of one file list, whatever order they are given in.
 //
@@ -55,30 +35,18 @@ public:
     // 0 with rows, 1 without (after "No text was found in PDF(s)."), Refused, or Stopped.
     int printTable(std::FILE *out, bool tsv);
     // 0 when the merged partial was written to `out`, Refused or Stopped; out's content is
-    // then not to be kept.
+    // then not to be kept. `name` is out's name for messages.
     int writePartial(QIODevice &out, const QString &name);
 
 private:
     class MessageLog;
 
-    bool openAll(bool needComplete);
-    bool refuse(const PartialReader &reader);
-    bool advance(PartialReader &reader);
-    bool mergeMessages(PartialReader::Kind kind, const std::function<void(const PartialReader &)> &each);
-    bool mergeWords(const std::function<void(std::string_view, std::uint64_t)> &each);
-    bool mergeFiles(const std::function<bool(PartialReader &)> &each);
-    bool allEnded();
-    int failure() const { return m_stopped ? Stopped : Refused; }
-    PartialHeader mergedHeader() const;
-
+    int failure() const { return m_partials.stopped() ? Stopped : Refused; }
+    bool logMessages(MessageLog &log);
     int printCombined(std::FILE *out, bool tsv);
     int printPerFile(std::FILE *out, bool tsv);
-    int writeMerged(QIODevice &out, const QString &name);
 
-    QStringList m_paths;
+    PartialSet m_partials;
     MergeHost &m_host;
     std::size_t m_budget;
-    std::vector<std::unique_ptr<PartialReader>> m_readers;
-    std::uint64_t m_records = 0;
-    bool m_stopped = false;
 };

@@ -214,7 +214,7 @@ bool PartialReader::next()
             return false;
         if (read == Line::End)
             return fail(QStringLiteral("truncated partial: it ends before its closing line"));
-        if (m_line.startsWith("end\t")) {
+        if (!m_line.isEmpty() && m_line.front() == 'e' && m_line.startsWith("end\t")) {
             const std::size_t lineStart = std::size_t(m_line.data() - m_buffer.data());
             m_crc = std::uint32_t(crc32(m_crc, reinterpret_cast<const Bytef *>(m_buffer.data() + m_crcFrom),
                                         uInt(lineStart - m_crcFrom)));
@@ -278,16 +278,16 @@ bool PartialReader::closePartial()
 
 bool PartialReader::parseRecord()
 {
-    std::array<QByteArrayView, 8> f;
-    const std::size_t count = SplitFields(m_line, f);
-    const QByteArrayView kind = f[0];
     const bool perFile = m_header.options.perFile;
-
-    if (kind == "w" || kind == "r") {
-        const bool isWord = kind == "w";
-        if (count != 3 || !IsWord(f[1]) || !ParseNumber(f[2], m_count) || m_count == 0)
+    // Rows are nearly every line: they are taken apart without the general field split.
+    if (m_line.size() >= 2 && (m_line[0] == 'w' || m_line[0] == 'r') && m_line[1] == '\t') {
+        const bool isWord = m_line[0] == 'w';
+        const QByteArrayView rest = m_line.sliced(2);
+        const qsizetype tab = rest.indexOf('\t');
+        const QByteArrayView word = tab < 0 ? rest : rest.first(tab);
+        if (tab < 0 || !IsWord(word) || !ParseNumber(rest.sliced(tab + 1), m_count) || m_count == 0)
             return damaged(QStringLiteral("a malformed word row"));
-        m_word = View(f[1]);
+        m_word = View(word);
         if (isWord) {
             if (perFile || m_section != 3 || !m_totalsSeen)
                 return damaged(QStringLiteral("a word row out of place"));
@@ -310,6 +310,9 @@ bool PartialReader::parseRecord()
         m_kind = isWord ? Kind::Word : Kind::Row;
         return true;
     }
+    std::array<QByteArrayView, 8> f;
+    const std::size_t count = SplitFields(m_line, f);
+    const QByteArrayView kind = f[0];
     if (kind == "unreadable" || kind == "notext") {
         const bool unreadable = kind == "unreadable";
         if (count != (unreadable ? 4u : 3u))

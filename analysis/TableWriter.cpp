@@ -1,18 +1,36 @@
 #include "TableWriter.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
-constexpr qsizetype BufferSize = 1 << 20;
+constexpr std::size_t BufferSize = 1 << 20;
 
 } // namespace
 
 TableWriter::TableWriter(std::FILE *out, bool tsv)
     : m_out(out)
     , m_tsv(tsv)
+    , m_buffer(BufferSize)
 {
-    m_buffer.reserve(BufferSize + 4096);
+}
+
+void TableWriter::reserve(std::size_t bytes)
+{
+    if (m_buffer.size() - m_used >= bytes)
+        return;
+    flush();
+    if (m_buffer.size() < bytes)
+        m_buffer.resize(bytes);
+}
+
+void TableWriter::put(const char *bytes, std::size_t length)
+{
+    reserve(length);
+    std::memcpy(m_buffer.data() + m_used, bytes, length);
+    m_used += length;
 }
 
 TableWriter::~TableWriter()
@@ -31,18 +49,20 @@ qsizetype TableWriter::CountWidth(std::uint64_t count)
 void TableWriter::writeHead(const RunTotals &totals, const std::vector<QString> &titles, std::vector<qsizetype> widths)
 {
     m_widths = std::move(widths);
+    QByteArray head;
     if (m_tsv) {
         static const char *const names[] = {"Word count", "Line Count", "Character Count With Spaces",
                                             "Character Count Without Spaces"};
         const std::int32_t values[] = {totals.words, totals.lines, totals.charactersWithSpaces,
                                        totals.charactersWithoutSpaces};
         for (int i = 0; i < 4; ++i)
-            m_buffer += QByteArray(names[i]) + '\t' + QByteArray::number(values[i]) + '\n';
+            head += QByteArray(names[i]) + '\t' + QByteArray::number(values[i]) + '\n';
     } else {
         for (const QString &caption : TotalsCaptions(totals))
-            m_buffer += caption.toUtf8() + '\n';
+            head += caption.toUtf8() + '\n';
     }
-    m_buffer += '\n';
+    head += '\n';
+    put(head.constData(), std::size_t(head.size()));
     for (const QString &title : titles) {
         const QByteArray utf8 = title.toUtf8();
         cell(std::string_view(utf8.constData(), std::size_t(utf8.size())), title.size());
@@ -52,17 +72,19 @@ void TableWriter::writeHead(const RunTotals &totals, const std::vector<QString> 
 
 void TableWriter::cell(std::string_view utf8, qsizetype units)
 {
-    if (m_tsv) {
-        if (m_column > 0)
-            m_buffer += '\t';
-        m_buffer.append(utf8.data(), qsizetype(utf8.size()));
-    } else {
-        m_buffer.append(utf8.data(), qsizetype(utf8.size()));
-        const qsizetype filler = m_column < m_widths.size() ? m_widths[m_column] - units : 0;
-        if (filler > 0)
-            m_buffer.append(filler, ' ');
-        m_buffer += '\t';
+    const qsizetype filler = !m_tsv && m_column < m_widths.size() ? std::max<qsizetype>(0, m_widths[m_column] - units) : 0;
+    reserve(utf8.size() + std::size_t(filler) + 2);
+    char *p = m_buffer.data() + m_used;
+    if (m_tsv && m_column > 0)
+        *p++ = '\t';
+    std::memcpy(p, utf8.data(), utf8.size());
+    p += utf8.size();
+    if (!m_tsv) {
+        std::memset(p, ' ', std::size_t(filler));
+        p += filler;
+        *p++ = '\t';
     }
+    m_used = std::size_t(p - m_buffer.data());
     ++m_column;
 }
 
@@ -75,16 +97,14 @@ void TableWriter::countCell(std::uint64_t count)
 
 void TableWriter::endRow()
 {
-    m_buffer += '\n';
+    put("\n", 1);
     m_column = 0;
-    if (m_buffer.size() >= BufferSize)
-        flush();
 }
 
 void TableWriter::flush()
 {
-    if (!m_buffer.isEmpty())
-        std::fwrite(m_buffer.constData(), 1, std::size_t(m_buffer.size()), m_out);
-    m_buffer.resize(0);
+    if (m_used > 0)
+        std::fwrite(m_buffer.data(), 1, m_used, m_out);
+    m_used = 0;
     std::fflush(m_out);
 }

@@ -40,6 +40,11 @@ private:
     std::FILE *m_out;
     bool m_tsv;
     std::vector<qsizetype> m_widths;
+    void reserve(std::size_t bytes);
+    void put(const char *bytes, std::size_t length);
+
     std::size_t m_column = 0;
-    QByteArray m_buffer;
+    // Filled by hand rather than appended to: rows are many and their cells short.
+    std::vector<char> m_buffer;
+    std::size_t m_used = 0;
 };

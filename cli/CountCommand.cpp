@@ -134,6 +134,9 @@ void CountCommand::writePartialTo(QIODevice *device, const PartialHeader &header
     m_partial = device;
     m_partialHeader = header;
     m_recorder = std::make_unique<PartialRecorder>(m_options.perFile);
+    // Asked now, answered while the files convert.
+    if (m_partialHeader.poppler.isEmpty())
+        m_popplerVersion = std::make_unique<PopplerVersionQuery>();
 }
 
 int CountCommand::run()
@@ -153,8 +156,8 @@ int CountCommand::run()
 
 int CountCommand::writePartial()
 {
-    if (m_partialHeader.poppler.isEmpty())
-        m_partialHeader.poppler = ConverterPopplerVersion();
+    if (m_popplerVersion)
+        m_partialHeader.poppler = m_popplerVersion->result();
     PartialWriter writer(*m_partial, m_partialHeader);
     m_recorder->write(writer);
     if (writer.finish())

@@ -13,6 +13,7 @@
 #include <vector>
 
 class PartialRecorder;
+class PopplerVersionQuery;
 class QIODevice;
 class QSettings;
 class QTemporaryDir;
@@ -107,6 +108,7 @@ private:
     QIODevice *m_partial = nullptr;
     PartialHeader m_partialHeader;
     std::unique_ptr<PartialRecorder> m_recorder;
+    std::unique_ptr<PopplerVersionQuery> m_popplerVersion;
     // Never the user's own store: the command line keeps no settings.
     std::unique_ptr<QTemporaryDir> m_settingsFolder;
     std::unique_ptr<QSettings> m_settings;

@@ -286,7 +286,8 @@ TEST_F(ShardMergeTest, StoppedShardLeavesNoPartial)
     QTemporaryDir tools;
     const QString converter = tools.filePath("converter.sh");
     const QString marker = tools.filePath("started");
-    ASSERT_TRUE(WriteBytes(converter, StandInConverterScript("touch \"$MARKER\"\nexec sleep 60\n")));
+    ASSERT_TRUE(WriteBytes(converter, StandInConverterScript("[ \"$1\" = --poppler-version ] && exit 0\n"
+                                                              "touch \"$MARKER\"\nexec sleep 60\n")));
     ASSERT_TRUE(QFile::setPermissions(converter, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     ASSERT_TRUE(QDir(root.path()).mkdir("parts"));
     const TreeSnapshot before = SnapshotTree(root.path());
