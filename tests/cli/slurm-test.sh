@@ -106,10 +106,15 @@ for mode in combined per-file; do
   for k in 1 2 3 4; do [ -s "$job/parts/$k.part" ] || fail "$mode: shard $k left no partial"; done
   plain_run "$job" "${options[@]}"
   expect_same_as_one_run "$job"
-  cmp "$job/one.err" "$job/parts/merge.log" || fail "$mode: the merge job printed: $(cat "$job/parts/merge.log")"
+  cmp "$job/one.err" "$job/parts/merge.log" \
+    || fail "$mode: the merge job's messages are not one run's: $(cat "$job/parts/merge.log")"
   diff <(file_lines "$job") <(cat "$job"/parts/[1-4].log | sort) >&2 \
     || fail "$mode: the shards' logs do not hold one run's lines about single files"
   echo "$mode: the merged job array's table is one run's"
+done
+
+for node in n1 n2; do
+  grep -q "Launching batch job" "$work/logs/slurmd-$node.log" || fail "node $node ran no job"
 done
 
 # No list: every shard fails, the merge job is cancelled, and only the recipe's own check
