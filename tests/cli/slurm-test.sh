@@ -11,6 +11,12 @@ readme=$1 make_pdfs=$2
 
 require_root
 require_programs setpriv mungekey munged munge unmunge slurmctld slurmd sbatch sinfo squeue scancel
+# slurmd (22.05) sets its cgroup plugin up even with proctrack/linuxproc and task/none, and
+# gives up where no cgroup file system is mounted, as in a bare chroot.
+case "$(stat -f -c %T /sys/fs/cgroup 2> /dev/null)" in
+  cgroup2fs | tmpfs) ;;
+  *) skip "slurmd needs a cgroup file system at /sys/fs/cgroup, and none is mounted here" ;;
+esac
 [ -x "${TALLIVORN_COUNT:-}" ] || fail "TALLIVORN_COUNT names no program"
 
 make_archive
