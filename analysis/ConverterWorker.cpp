@@ -4,6 +4,7 @@
 #include "RunAndWait.h"
 
 #include "ExitStatus.h"
+#include "ServeProtocol.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -51,19 +52,17 @@ void ConverterWorker::submit(const QStringList &arguments)
     m_answered = false;
     m_answer.clear();
     m_result = 0;
-    QByteArray command;
-    for (const QString &argument : arguments) {
-        const QByteArray bytes = QFile::encodeName(argument);
-        // An empty argument would end the command early; the converter takes none.
-        if (bytes.isEmpty() || bytes.contains('\0')) {
-            m_answer = "pdftotext: an empty argument";
-            m_result = ConverterExit::BadUsage;
-            m_answered = true;
-            return;
-        }
-        command += bytes + '\0';
+    std::vector<std::string> encoded;
+    for (const QString &argument : arguments)
+        encoded.push_back(QFile::encodeName(argument).toStdString());
+    const std::string command = EncodeCommand(encoded);
+    // An empty argument would end the command early; the converter takes none.
+    if (command.empty()) {
+        m_answer = "pdftotext: an empty argument";
+        m_result = ConverterExit::BadUsage;
+        m_answered = true;
+        return;
     }
-    command += '\0';
     // A converter that ended while it had nothing to do (killed from outside) is noticed here,
     // so that the command goes to a new one instead of failing.
     if (m_process && m_process->state() != QProcess::NotRunning)
@@ -76,7 +75,7 @@ void ConverterWorker::submit(const QStringList &arguments)
     }
     // Written now: a command is far smaller than the pipe's buffer, and the converter should
     // not wait for this program's next event loop to start on it.
-    if (m_process->write(command) == command.size())
+    if (m_process->write(command.data(), qint64(command.size())) == qint64(command.size()))
         m_process->waitForBytesWritten(-1);
 }
 
@@ -90,16 +89,17 @@ bool ConverterWorker::hasAnswered()
         m_answered = true;
         QByteArray line = m_process->readLine();
         line.chop(1);
-        const qsizetype space = line.indexOf(' ');
-        bool isNumber = false;
-        m_result = line.left(space).toInt(&isNumber);
-        m_answer = space < 0 ? QByteArray() : line.mid(space + 1);
-        if (!isNumber || space < 0) {
+        const std::optional<CommandAnswer> answer = ParseAnswerLine(std::string_view(line.constData(), std::size_t(line.size())));
+        if (!answer) {
             // Not an answer at all: a converter that cannot be trusted any further.
             stop();
             m_busy = m_answered = true;
             m_result = -1;
+            m_answer.clear();
+            return true;
         }
+        m_result = answer->status;
+        m_answer = QByteArray::fromStdString(answer->text);
         return true;
     }
     if (m_process->state() != QProcess::NotRunning)
