@@ -3,6 +3,7 @@
 #include "ConversionQueue.h"
 #include "Converter.h"
 #include "FileHelpers.h"
+#include "Processors.h"
 #include "RunFailure.h"
 #include "TextReader.h"
 #include "UserInteraction.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -46,12 +46,24 @@ bool HoldsNoText(std::span<const char> bytes)
 
 } // namespace
 
-void RunHost::reportUnreadable(const QString &path, const ConversionFailure &failure)
+int RunHost::converterCount() const
+{
+    return UsableProcessorCount();
+}
+
+void RunHost::reportUnreadable(int, const QString &path, const ConversionFailure &failure)
 {
     interaction().message(UnreadableFileMessage(path), {}, UserInteraction::Icon::None, FailureDetails(failure));
 }
 
-void RunHost::reportNoText(const QString &) {}
+void RunHost::reportNoText(int, const QString &) {}
+
+void RunHost::textCounted(int, const TextTotals &) {}
+
+void RunHost::reportNothingFound()
+{
+    interaction().message(QStringLiteral("No text was found in PDF(s)."));
+}
 
 QStringList TotalsCaptions(const RunTotals &totals)
 {
@@ -163,7 +175,7 @@ void AnalysisRun::conversionPass()
     if (m_input == InputKind::Pdf) {
         step(300, [this] {
             if (makeWorkFolder())
-                m_conversions = std::make_unique<ConversionQueue>(std::max(1, QThread::idealThreadCount()));
+                m_conversions = std::make_unique<ConversionQueue>(std::max(1, m_host.converterCount()));
         });
     }
     for (int row = 0; row < rows; ++row) {
@@ -212,7 +224,7 @@ void AnalysisRun::convertRow(int row, const QString &path)
                 + QStringLiteral("Note: Leave this box blank if file is not password protected"));
     }
     if (!m_conversions) {
-        m_host.reportUnreadable(path, {ConversionFailure::Reason::CannotWrite,
+        m_host.reportUnreadable(row, path, {ConversionFailure::Reason::CannotWrite,
                                        m_workFolder ? m_workFolder->errorString() : QString()});
         return;
     }
@@ -232,7 +244,7 @@ void AnalysisRun::readTextRow(int row, const QString &path)
     QFile input(path);
     const bool opened = standardInput ? input.open(STDIN_FILENO, QIODevice::ReadOnly) : input.open(QIODevice::ReadOnly);
     if (!opened) {
-        m_host.reportUnreadable(path, {ConversionFailure::Reason::CannotOpen, input.errorString()});
+        m_host.reportUnreadable(row, path, {ConversionFailure::Reason::CannotOpen, input.errorString()});
     } else if (!standardInput && QFileInfo(path).isFile()) {
         m_textPaths[std::size_t(row)] = path;
     } else {
@@ -247,7 +259,7 @@ void AnalysisRun::readTextRow(int row, const QString &path)
         QByteArray chunk(1 << 16, Qt::Uninitialized);
         for (qint64 n; (n = input.read(chunk.data(), chunk.size())) != 0;) {
             if (n < 0) {
-                m_host.reportUnreadable(path, {ConversionFailure::Reason::CannotOpen, input.errorString()});
+                m_host.reportUnreadable(row, path, {ConversionFailure::Reason::CannotOpen, input.errorString()});
                 m_textPaths[std::size_t(row)].clear();
                 break;
             }
@@ -279,7 +291,7 @@ void AnalysisRun::takeConvertedFiles()
         if (!file)
             break;
         if (file->textPath.isEmpty())
-            m_host.reportUnreadable(file->pdfPath, file->failure);
+            m_host.reportUnreadable(file->row, file->pdfPath, file->failure);
         else
             m_textPaths[std::size_t(file->row)] = file->textPath;
     }
@@ -300,12 +312,14 @@ TextTotals AnalysisRun::scanTextFile(int row, WordTally &tally)
 {
     const MappedFile file(m_textPaths[std::size_t(row)]);
     if (m_input == InputKind::Pdf && HoldsNoText(file.bytes()))
-        m_host.reportNoText(m_listedPaths[std::size_t(row)]);
+        m_host.reportNoText(row, m_listedPaths[std::size_t(row)]);
     TextScanner scanner(tally, m_host.ignoreCase());
-    return scanner.scanFile(file.bytes(), [this](double fraction) {
+    const TextTotals totals = scanner.scanFile(file.bytes(), [this](double fraction) {
         m_host.setProgress(percentOf(fraction, 1.0));
         pause();
     });
+    m_host.textCounted(row, totals);
+    return totals;
 }
 
 void AnalysisRun::addTotals(const TextTotals &totals, int firstStep)
@@ -381,6 +395,6 @@ void AnalysisRun::finish()
         if (m_host.results().rowCount() > 0)
             m_host.results().showResults();
         else
-            m_host.interaction().message(QStringLiteral("No text was found in PDF(s)."));
+            m_host.reportNothingFound();
     });
 }

@@ -2,6 +2,10 @@
 
 #include "ProgramPaths.h"
 
+#include <QProcess>
+
+#include <algorithm>
+
 QString ConverterPath()
 {
     const QString fromEnvironment = qEnvironmentVariable("TALLIVORN_CONVERTER");
@@ -37,4 +41,34 @@ QString UnreadableFileMessage(const QString &pdfPath)
     return QLatin1String("This file could not be read: ") + QLatin1String("\r\r") + pdfPath
         + QLatin1String("\r\r")
         + QLatin1String("This file could be password protected or in an unsupported PDF format.");
+}
+
+PopplerVersionQuery::PopplerVersionQuery()
+    : m_converter(std::make_unique<QProcess>())
+{
+    m_converter->setStandardInputFile(QProcess::nullDevice());
+    m_converter->setStandardErrorFile(QProcess::nullDevice());
+    m_converter->start(ConverterPath(), {QStringLiteral("--poppler-version")});
+}
+
+PopplerVersionQuery::~PopplerVersionQuery()
+{
+    if (m_converter->state() != QProcess::NotRunning) {
+        m_converter->kill();
+        m_converter->waitForFinished();
+    }
+}
+
+QByteArray PopplerVersionQuery::result()
+{
+    QByteArray version;
+    // It may well have ended already, while the caller's event loop ran.
+    const bool ended = m_converter->state() == QProcess::NotRunning || m_converter->waitForFinished(10000);
+    if (ended && m_converter->error() != QProcess::FailedToStart && m_converter->exitStatus() == QProcess::NormalExit
+        && m_converter->exitCode() == 0) {
+        version = m_converter->readAllStandardOutput().trimmed();
+    }
+    const bool plain = !version.isEmpty() && version.size() < 64
+        && std::all_of(version.begin(), version.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    return plain ? version : QByteArrayLiteral("unknown");
 }

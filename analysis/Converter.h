@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QProcess;
+
 // The converter program that turns a PDF into text: "pdftotext" among the program's helper
 // programs, or the program named by the environment variable TALLIVORN_CONVERTER.
 QString ConverterPath();
@@ -25,3 +29,20 @@ QStringList PageCountArguments(const QString &pdfPath, const QString &password);
 
 // The message shown when a file yields no text file.
 QString UnreadableFileMessage(const QString &pdfPath);
+
+// Asks the converter for the version of poppler it runs with ("22.12.0") while the caller
+// goes on with other work: the answer costs a program start.
+class PopplerVersionQuery
+{
+public:
+    PopplerVersionQuery();
+    ~PopplerVersionQuery();
+    PopplerVersionQuery(const PopplerVersionQuery &) = delete;
+    PopplerVersionQuery &operator=(const PopplerVersionQuery &) = delete;
+
+    // Waits for the answer (10 seconds at most); "unknown" when the converter does not say.
+    QByteArray result();
+
+private:
+    std::unique_ptr<QProcess> m_converter;
+};

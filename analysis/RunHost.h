@@ -2,6 +2,7 @@
 
 #include "ConversionFailure.h"
 #include "ResultTable.h"
+#include "TextScanner.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,10 +65,19 @@ public:
     // True once the program is closing: the run stops at its next yield.
     virtual bool stopRequested() const = 0;
 
-    // A listed file gave no text. The window shows "This file could not be read: ..." with
-    // the reason as the message's details.
-    virtual void reportUnreadable(const QString &path, const ConversionFailure &failure);
-    // A PDF whose text is nothing but line ends, page breaks and spaces, like a scan without a
-    // text layer. It is counted as it is; the window says nothing.
-    virtual void reportNoText(const QString &path);
+    // How many converters work side by side: by default one per processor this process may
+    // run on.
+    virtual int converterCount() const;
+
+    // The file at `row` gave no text. The window shows "This file could not be read: ..."
+    // with the reason as the message's details.
+    virtual void reportUnreadable(int row, const QString &path, const ConversionFailure &failure);
+    // The PDF at `row` holds nothing but line ends, page breaks and spaces, like a scan
+    // without a text layer. It is counted as it is; the window says nothing.
+    virtual void reportNoText(int row, const QString &path);
+    // The text of the file at `row` was counted, with the space the run appends to it; its
+    // words follow in the results (in per-file mode, as the next rows appended).
+    virtual void textCounted(int row, const TextTotals &totals);
+    // The run ends without a row: "No text was found in PDF(s)."
+    virtual void reportNothingFound();
 };

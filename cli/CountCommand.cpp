@@ -1,10 +1,16 @@
 #include "CountCommand.h"
 
 #include "AnalysisRun.h"
+#include "Converter.h"
 #include "FileHelpers.h"
+#include "MessageLines.h"
+#include "PartialRecorder.h"
+#include "PartialWriter.h"
+#include "Processors.h"
 #include "RunFailure.h"
-#include "TableText.h"
+#include "TableWriter.h"
 
+#include <QIODevice>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -15,15 +21,12 @@ namespace {
 
 std::atomic<bool> stopFlag{false};
 
-// Message texts break lines with CR, CR LF or LF; a terminal wants LF.
-QString withUnixLineEnds(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 } // namespace
+
+bool StopWasRequested()
+{
+    return stopFlag;
+}
 
 CountCommand::CountCommand(CountOptions options, std::FILE *out, std::FILE *err)
     : m_options(std::move(options))
@@ -58,38 +61,57 @@ void CountCommand::resetTable(const std::vector<ResultColumn> &columns)
 
 void CountCommand::appendRows(const QString &fileTag, std::vector<WordCount> &&rows)
 {
-    m_table.appendRows(fileTag, std::move(rows));
+    if (m_recorder)
+        m_recorder->rows(fileTag, std::move(rows));
+    else
+        m_table.appendRows(fileTag, std::move(rows));
 }
 
 void CountCommand::message(const QString &text, const QString &caption, Icon, const QString &details)
 {
-    QString line = withUnixLineEnds(text);
-    if (!caption.isEmpty())
-        line = caption + QLatin1String(": ") + line;
-    if (!details.isEmpty())
-        line += QLatin1Char('\n') + withUnixLineEnds(details);
-    writeMessage(line);
+    writeMessage(MessageText(text, caption, details));
 }
 
-void CountCommand::reportUnreadable(const QString &path, const ConversionFailure &failure)
+int CountCommand::converterCount() const
 {
-    QString reason = FailureReason(failure);
-    if (failure.reason == ConversionFailure::Reason::PasswordNeeded)
-        reason += QLatin1String("; give it with --password");
-    writeMessage(QLatin1String("tallivorn-count: ") + path + QLatin1String(": ") + reason);
+    return m_options.jobs > 0 ? m_options.jobs : UsableProcessorCount();
 }
 
-void CountCommand::reportNoText(const QString &path)
+std::int64_t CountCommand::positionOf(int row) const
 {
-    writeMessage(QLatin1String("tallivorn-count: ") + path
-                 + QLatin1String(": warning: no text in this PDF (scanned pages without a text layer?)"));
+    return m_options.positions.empty() ? row + 1 : m_options.positions.at(std::size_t(row));
+}
+
+void CountCommand::reportUnreadable(int row, const QString &path, const ConversionFailure &failure)
+{
+    const QString reason = UnreadableReason(failure);
+    writeMessage(UnreadableLine(path, reason));
+    if (m_recorder)
+        m_recorder->unreadable(positionOf(row), path, reason);
+}
+
+void CountCommand::reportNoText(int row, const QString &path)
+{
+    writeMessage(NoTextLine(path));
+    if (m_recorder)
+        m_recorder->noText(positionOf(row), path);
+}
+
+void CountCommand::textCounted(int row, const TextTotals &totals)
+{
+    if (m_recorder)
+        m_recorder->counted(positionOf(row), totals);
+}
+
+void CountCommand::reportNothingFound()
+{
+    if (!m_recorder)
+        RunHost::reportNothingFound();
 }
 
 void CountCommand::writeMessage(const QString &line)
 {
-    std::fputs(line.toLocal8Bit().constData(), m_err);
-    std::fputc('\n', m_err);
-    std::fflush(m_err);
+    WriteLine(m_err, line);
 }
 
 QString CountCommand::inputText(const QString &, const QString &, const QString &)
@@ -107,61 +129,68 @@ QSettings &CountCommand::settings()
     return *m_settings;
 }
 
+void CountCommand::writePartialTo(QIODevice *device, const PartialHeader &header)
+{
+    m_partial = device;
+    m_partialHeader = header;
+    m_recorder = std::make_unique<PartialRecorder>(m_options.perFile);
+    // Asked now, answered while the files convert.
+    if (m_partialHeader.poppler.isEmpty())
+        m_popplerVersion = std::make_unique<PopplerVersionQuery>();
+}
+
 int CountCommand::run()
 {
-    AnalysisRun run(*this, m_options.textInput ? InputKind::Text : InputKind::Pdf);
-    run.Start();
+    // A shard may hold no file at all; its partial says just that.
+    if (!m_recorder || !m_options.files.isEmpty()) {
+        AnalysisRun run(*this, m_options.textInput ? InputKind::Text : InputKind::Pdf);
+        run.Start();
+    }
     if (stopRequested())
         return 130;
+    if (m_recorder)
+        return writePartial();
     writeResults();
     return m_table.rowCount() > 0 ? 0 : 1;
 }
 
-void CountCommand::write(const QByteArray &bytes)
+int CountCommand::writePartial()
 {
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), m_out);
+    if (m_popplerVersion)
+        m_partialHeader.poppler = m_popplerVersion->result();
+    PartialWriter writer(*m_partial, m_partialHeader);
+    m_recorder->write(writer);
+    if (writer.finish())
+        return 0;
+    writeMessage(QLatin1String("tallivorn-count: cannot write the partial: ") + writer.errorString());
+    return 2;
 }
 
 void CountCommand::writeResults()
 {
-    if (m_options.tsv) {
-        static const char *const names[] = {"Word count", "Line Count", "Character Count With Spaces",
-                                            "Character Count Without Spaces"};
-        const std::int32_t values[] = {m_totals.words, m_totals.lines, m_totals.charactersWithSpaces,
-                                       m_totals.charactersWithoutSpaces};
-        QByteArray head;
-        for (int i = 0; i < 4; ++i)
-            head += QByteArray(names[i]) + '\t' + QByteArray::number(values[i]) + '\n';
-        head += '\n';
-        const auto &columns = m_table.columns();
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            head += (c ? "\t" : "") + columns[c].title.toUtf8();
-        head += '\n';
-        write(head);
-
-        // Rows go out in blocks, so a table of millions of rows never exists twice.
-        QByteArray block;
-        const int columnCount = int(columns.size());
-        for (qsizetype r = 0; r < m_table.rowCount(); ++r) {
-            for (int c = 0; c < columnCount; ++c) {
-                if (c)
-                    block += '\t';
-                m_table.appendCellUtf8(r, c, block);
-            }
-            block += '\n';
-            if (block.size() > (1 << 20)) {
-                write(block);
-                block.clear();
-            }
-        }
-        write(block);
-    } else {
-        QByteArray head;
-        for (const QString &caption : TotalsCaptions(m_totals))
-            head += caption.toUtf8() + '\n';
-        head += '\n';
-        write(head);
-        write(AlignedTableText(m_table, [](qsizetype) { return true; }, true, u"\n").toUtf8());
+    TableWriter out(m_out, m_options.tsv);
+    std::vector<QString> titles;
+    std::vector<qsizetype> widths;
+    const int columns = int(m_table.columns().size());
+    for (const ResultColumn &column : m_table.columns()) {
+        titles.push_back(column.title);
+        widths.push_back(column.title.size());
     }
-    std::fflush(m_out);
+    if (!m_options.tsv) {
+        for (qsizetype r = 0; r < m_table.rowCount(); ++r) {
+            for (int c = 0; c < columns; ++c)
+                widths[std::size_t(c)] = std::max(widths[std::size_t(c)], m_table.cellLength(r, c));
+        }
+    }
+    out.writeHead(m_totals, titles, widths);
+    QByteArray cell;
+    for (qsizetype r = 0; r < m_table.rowCount(); ++r) {
+        for (int c = 0; c < columns; ++c) {
+            cell.resize(0);
+            m_table.appendCellUtf8(r, c, cell);
+            out.cell(std::string_view(cell.constData(), std::size_t(cell.size())), m_table.cellLength(r, c));
+        }
+        out.endRow();
+    }
+    out.flush();
 }

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "PartialFormat.h"
 #include "ResultTable.h"
 #include "RunHost.h"
 #include "UserInteraction.h"
 
 #include <QStringList>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
+class PartialRecorder;
+class PopplerVersionQuery;
+class QIODevice;
 class QSettings;
 class QTemporaryDir;
 
@@ -20,7 +26,14 @@ struct CountOptions
     bool tsv = false;
     QString password;
     QStringList files;
+    // Each file's place in the whole list, from 1; empty: the files are the whole list.
+    std::vector<std::int64_t> positions;
+    // The number of converters; 0: one per processor this process may run on.
+    int jobs = 0;
 };
+
+// True once a signal asked the command (a run or a merge) to stop.
+bool StopWasRequested();
 
 // Runs one analysis for the command line: the listed files stand in for the window's file
 // list, the options for its option controls; messages go to stderr and the table to stdout.
@@ -30,7 +43,12 @@ public:
     CountCommand(CountOptions options, std::FILE *out, std::FILE *err);
     ~CountCommand() override;
 
-    // Returns the exit status: 0 with rows, 1 without.
+    // Writes the partial result to `device` (open for writing) instead of printing a table.
+    // A header without poppler's version gets the converter's.
+    void writePartialTo(QIODevice *device, const PartialHeader &header);
+
+    // Returns the exit status: 0 with rows, 1 without. With a partial: 0 when it was
+    // written, whatever the files held, 2 when it could not be written. 130 when stopped.
     int run();
 
     // Asks a running command to stop at its next chance (from a signal handler).
@@ -45,13 +63,17 @@ public:
     bool perFileMode() const override { return m_options.perFile; }
     bool promptForPasswords() const override { return !m_options.password.isEmpty(); }
     bool ignoreCase() const override { return !m_options.matchCase; }
+    int converterCount() const override;
     void setProgress(int) override {}
     void setBusy(bool) override {}
     void yield() override {}
     bool stopRequested() const override;
     // One line per file on stderr, "tallivorn-count: FILE: REASON", as command-line tools do.
-    void reportUnreadable(const QString &path, const ConversionFailure &failure) override;
-    void reportNoText(const QString &path) override;
+    void reportUnreadable(int row, const QString &path, const ConversionFailure &failure) override;
+    void reportNoText(int row, const QString &path) override;
+    void textCounted(int row, const TextTotals &totals) override;
+    // A shard's partial is not the whole run: the merge says it, where one run would.
+    void reportNothingFound() override;
 
     // ResultsSink
     void resetTable(const std::vector<ResultColumn> &columns) override;
@@ -73,15 +95,20 @@ public:
     QSettings &settings() override;
 
 private:
+    std::int64_t positionOf(int row) const;
+    int writePartial();
     void writeResults();
     void writeMessage(const QString &line);
-    void write(const QByteArray &bytes);
 
     CountOptions m_options;
     std::FILE *m_out;
     std::FILE *m_err;
     ResultTable m_table;
     RunTotals m_totals;
+    QIODevice *m_partial = nullptr;
+    PartialHeader m_partialHeader;
+    std::unique_ptr<PartialRecorder> m_recorder;
+    std::unique_ptr<PopplerVersionQuery> m_popplerVersion;
     // Never the user's own store: the command line keeps no settings.
     std::unique_ptr<QTemporaryDir> m_settingsFolder;
     std::unique_ptr<QSettings> m_settings;

@@ -1,8 +1,15 @@
-// tallivorn-count: the analysis of the Tallivorn window, for scripts.
+// tallivorn-count: the analysis of the Tallivorn window, for scripts, and its map and reduce
+// steps for counting one file list on many machines.
 #include "CountCommand.h"
+#include "FileListInput.h"
+#include "MergeCommand.h"
+#include "MessageLines.h"
+#include "PartialFormat.h"
+#include "Shards.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QSaveFile>
 
 #include <csignal>
 #include <cstdio>
@@ -14,10 +21,140 @@ void onSignal(int)
     CountCommand::requestStop();
 }
 
-int usageError(const QCommandLineParser &parser, const QString &reason)
+// Bad usage: one line that names what is wrong.
+int usageError(const QString &reason)
 {
-    std::fprintf(stderr, "tallivorn-count: %s\n\n%s", qPrintable(reason), qPrintable(parser.helpText()));
+    WriteLine(stderr, QLatin1String("tallivorn-count: ") + reason);
     return 2;
+}
+
+struct Options
+{
+    QCommandLineOption perFile{QStringLiteral("per-file"), QStringLiteral("Give separate counts for each file.")};
+    QCommandLineOption matchCase{QStringLiteral("match-case"),
+                                 QStringLiteral("Count words that differ in letter case separately.")};
+    QCommandLineOption password{QStringLiteral("password"), QStringLiteral("Password for every PDF file."),
+                                QStringLiteral("PW")};
+    QCommandLineOption text{QStringLiteral("text"), QStringLiteral("The files are already extracted text, not PDF.")};
+    QCommandLineOption tsv{QStringLiteral("tsv"), QStringLiteral("Print tab-separated values.")};
+    QCommandLineOption filesFrom{QStringLiteral("files-from"),
+                                 QStringLiteral("Also count the files listed in LIST, one path per line, after those "
+                                                "named on the command line (- reads the list from standard input)."),
+                                 QStringLiteral("LIST")};
+    QCommandLineOption null{QStringLiteral("null"), QStringLiteral("The paths in LIST end with NUL bytes, not lines.")};
+    QCommandLineOption shard{QStringLiteral("shard"),
+                             QStringLiteral("Count only shard K of N of the whole list: the files at list positions "
+                                            "K, K+N, K+2N... (positions count from 1)."),
+                             QStringLiteral("K/N")};
+    QCommandLineOption partial{QStringLiteral("partial"),
+                               QStringLiteral("Write the partial result to OUT, for a later --merge, instead of "
+                                              "printing a table."),
+                               QStringLiteral("OUT")};
+    QCommandLineOption jobs{QStringLiteral("jobs"),
+                            QStringLiteral("Run J converters side by side (default: one per processor this process "
+                                           "may run on)."),
+                            QStringLiteral("J")};
+    QCommandLineOption merge{QStringLiteral("merge"),
+                             QStringLiteral("Merge the partial results of every shard of a list (the arguments) into "
+                                            "the table of one run over the whole list.")};
+};
+
+int runMerge(const QCommandLineParser &parser, const Options &o)
+{
+    for (const QCommandLineOption *option : {&o.perFile, &o.matchCase, &o.password, &o.text, &o.filesFrom, &o.null,
+                                             &o.shard, &o.jobs}) {
+        if (parser.isSet(*option))
+            return usageError(QLatin1String("--") + option->names().first()
+                              + QLatin1String(" cannot be used with --merge: the partials say how they were counted"));
+    }
+    const QStringList partials = parser.positionalArguments();
+    if (partials.isEmpty())
+        return usageError(QStringLiteral("--merge needs the partial files to merge"));
+    MergeCommand command(partials, stdout, stderr);
+    if (parser.isSet(o.partial))
+        return command.writePartial(parser.value(o.partial));
+    return command.printTable(parser.isSet(o.tsv));
+}
+
+int runCount(const QCommandLineParser &parser, const Options &o)
+{
+    FileListSource source;
+    source.commandLine = parser.positionalArguments();
+    source.textInput = parser.isSet(o.text);
+    if (parser.isSet(o.filesFrom)) {
+        source.listFile = parser.value(o.filesFrom);
+        if (source.listFile.isEmpty())
+            return usageError(QStringLiteral("--files-from needs the name of a list file (- for standard input)"));
+    }
+    source.nulSeparated = parser.isSet(o.null);
+    if (source.nulSeparated && source.listFile.isEmpty())
+        return usageError(QStringLiteral("--null needs --files-from: it says how the list's paths are separated"));
+    if (parser.isSet(o.shard)) {
+        const ShardArgument shard = ParseShardArgument(parser.value(o.shard));
+        if (!shard.error.isEmpty())
+            return usageError(shard.error);
+        source.shardIndex = shard.index;
+        source.shardCount = shard.count;
+    }
+    CountOptions options;
+    if (parser.isSet(o.jobs)) {
+        bool ok = false;
+        options.jobs = parser.value(o.jobs).toInt(&ok);
+        if (!ok || options.jobs < 1 || options.jobs > 4096)
+            return usageError(QLatin1String("--jobs ") + parser.value(o.jobs)
+                              + QLatin1String(": give the number of converters, from 1 to 4096"));
+    }
+    QString partialPath;
+    if (parser.isSet(o.partial)) {
+        partialPath = parser.value(o.partial);
+        if (partialPath.isEmpty())
+            return usageError(QStringLiteral("--partial needs the name of the file to write"));
+    }
+
+    ListedFiles listed = ReadListedFiles(source);
+    if (!listed.error.isEmpty())
+        return usageError(listed.error);
+    if (listed.total == 0)
+        return usageError(QStringLiteral("No files added."));
+
+    options.perFile = parser.isSet(o.perFile);
+    options.matchCase = parser.isSet(o.matchCase);
+    options.textInput = source.textInput;
+    options.tsv = parser.isSet(o.tsv);
+    options.password = parser.value(o.password);
+    options.files = std::move(listed.paths);
+    options.positions = std::move(listed.positions);
+
+    // Written beside OUT under another name and renamed when complete: a job killed on the way
+    // never leaves a partial that looks complete. Opened now, so a folder that cannot take it
+    // is told before any work.
+    QSaveFile partial(partialPath);
+    PartialHeader header;
+    if (!partialPath.isEmpty()) {
+        if (!partial.open(QIODevice::WriteOnly))
+            return usageError(partialPath + QLatin1String(": cannot write the partial: ") + partial.errorString());
+        header.program = QCoreApplication::applicationVersion().toUtf8();
+        // PDFs: the converter is asked once the run is done (CountCommand).
+        header.poppler = options.textInput ? QByteArrayLiteral("none") : QByteArray();
+        header.options = {options.perFile, options.matchCase, options.textInput};
+        header.listDigest = listed.digest;
+        header.positions = listed.total;
+        header.shards = ShardSet::single(source.shardIndex, source.shardCount).normalized();
+    }
+
+    CountCommand command(std::move(options), stdout, stderr);
+    if (!partialPath.isEmpty())
+        command.writePartialTo(&partial, header);
+    const int status = command.run();
+    if (partialPath.isEmpty())
+        return status;
+    if (status != 0) {
+        partial.cancelWriting();
+        return status;
+    }
+    if (!partial.commit())
+        return usageError(partialPath + QLatin1String(": cannot write the partial: ") + partial.errorString());
+    return 0;
 }
 
 } // namespace
@@ -30,40 +167,25 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Counts the words, lines and characters of PDF files and how often each word occurs."));
+        "Counts the words, lines and characters of PDF files and how often each word occurs.\n"
+        "On many machines: each counts one --shard of the list into a --partial file, then\n"
+        "--merge gives the table of one run over the whole list."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption perFile(QStringLiteral("per-file"), QStringLiteral("Give separate counts for each file."));
-    const QCommandLineOption matchCase(QStringLiteral("match-case"),
-                                       QStringLiteral("Count words that differ in letter case separately."));
-    const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("Password for every PDF file."),
-                                      QStringLiteral("PW"));
-    const QCommandLineOption text(QStringLiteral("text"),
-                                  QStringLiteral("The files are already extracted text, not PDF."));
-    const QCommandLineOption tsv(QStringLiteral("tsv"), QStringLiteral("Print tab-separated values."));
-    parser.addOptions({perFile, matchCase, password, text, tsv});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The files to count."),
+    const Options o;
+    parser.addOptions({o.perFile, o.matchCase, o.password, o.text, o.tsv, o.filesFrom, o.null, o.shard, o.partial,
+                       o.jobs, o.merge});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The files to count (with --merge: the partials)."),
                                  QStringLiteral("FILE..."));
 
     if (!parser.parse(app.arguments()))
-        return usageError(parser, parser.errorText());
+        return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
 
-    CountOptions options;
-    options.perFile = parser.isSet(perFile);
-    options.matchCase = parser.isSet(matchCase);
-    options.textInput = parser.isSet(text);
-    options.tsv = parser.isSet(tsv);
-    options.password = parser.value(password);
-    options.files = parser.positionalArguments();
-    if (options.files.isEmpty())
-        return usageError(parser, QStringLiteral("No files added."));
-
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    CountCommand command(std::move(options), stdout, stderr);
-    return command.run();
+    return parser.isSet(o.merge) ? runMerge(parser, o) : runCount(parser, o);
 }

@@ -7,6 +7,8 @@ endif()
 
 find_package(Qt6 6.4 COMPONENTS Core)
 include(GNUInstallDirs)
+find_package(ZLIB)
+tallivorn_require(ZLIB_FOUND zlib1g-dev)
 tallivorn_require(Qt6_FOUND "Qt 6 (qt6-base-dev)")
 
 add_compile_options(-Wall -Wextra -fno-omit-frame-pointer

@@ -4,6 +4,7 @@
 //   pdftotext [-opw PASSWORD] [-f FIRST] [-l LAST] [--] PDF-FILE [TEXT-FILE]
 //   pdftotext --page-count [-opw PASSWORD] [--] PDF-FILE
 //   pdftotext --serve
+//   pdftotext --poppler-version
 //
 // -f and -l choose the pages to convert, counted from 1 and both included; they default to
 // the first and the last page. A LAST past the end means the last page, and a range that
@@ -33,11 +34,16 @@
 // (the page count, or the failure's line on stderr), then a newline. The converter ends with
 // status 0 at the end of its input. The document read last stays open for the next command,
 // so the page ranges of one PDF do not read the file again each time.
+//
+// --poppler-version prints the version of the poppler library the converter runs with: the
+// text of a PDF can change from one version to the next.
 
 #include "ConvertCommand.h"
 #include "ExitStatus.h"
 #include "ServeProtocol.h"
 #include "TempFile.h"
+
+#include <poppler-version.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -66,6 +72,10 @@ int main(int argc, char *argv[])
     CatchStopSignals();
     if (argc == 2 && std::strcmp(argv[1], "--serve") == 0)
         return Serve();
+    if (argc == 2 && std::strcmp(argv[1], "--poppler-version") == 0) {
+        std::printf("%s\n", poppler::version_string().c_str());
+        return std::fflush(stdout) == 0 ? ConverterExit::Converted : ConverterExit::CannotWrite;
+    }
 
     OpenDocument opened;
     const CommandOutcome outcome = RunCommand(std::vector<std::string>(argv + 1, argv + argc), opened);

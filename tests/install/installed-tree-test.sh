@@ -15,7 +15,8 @@ for f in bin/tallivorn bin/tallivorn-count libexec/tallivorn/pdftotext libexec/t
          share/icons/hicolor/scalable/apps/example.orvandel.Tallivorn.svg \
          share/icons/hicolor/48x48/apps/example.orvandel.Tallivorn.png \
          share/icons/hicolor/256x256/apps/example.orvandel.Tallivorn.png \
-         share/man/man1/tallivorn-count.1 share/tallivorn/Splash share/tallivorn/Video; do
+         share/man/man1/tallivorn-count.1 share/bash-completion/completions/tallivorn-count \
+         share/doc/tallivorn/partial-format.md share/tallivorn/Splash share/tallivorn/Video; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 [ ! -e "$prefix/bin/pdftotext" ] || fail "the converter must not land on the PATH"
@@ -32,4 +33,22 @@ mapfile -t found < <(env -u TALLIVORN_CONVERTER -u TALLIVORN_DATA_DIR "$prefix/b
 
 out=$(env -u TALLIVORN_CONVERTER "$prefix/bin/tallivorn-count" --tsv "$prefix/share/tallivorn/Samples/Short Letter.pdf")
 grep -q $'^margit\t1' <<< "$out" || fail "the sample letter was not counted: $out"
+# Bash completion: the candidates for the last of the words given.
+completion=$prefix/share/bash-completion/completions/tallivorn-count
+complete_words() {
+  bash --norc -c 'source "$0" && COMP_WORDS=("$@") && COMP_CWORD=$(($# - 1)) && { _tallivorn_count; true; } &&
+                  printf "%s\n" "${COMPREPLY[@]}"' "$completion" "$@"
+}
+listed=$("$prefix/bin/tallivorn-count" --help | grep -oE '^  (-[a-z], )?--[a-z-]+' | grep -oE -- '--[a-z-]+' | sort)
+offered=$(complete_words tallivorn-count -- | sort)
+[ "$listed" = "$offered" ] || fail "completion offers $(echo $offered) but --help lists $(echo $listed)"
+[ "$(complete_words tallivorn-count --text --sh)" = --shard ] || fail "--sh does not complete to --shard"
+grep -qx 1/ <<< "$(complete_words tallivorn-count --shard '')" || fail "no K/ after --shard"
+grep -qx 3/8 <<< "$(complete_words tallivorn-count --shard 3/)" || fail "no 3/8 after --shard 3/"
+for option in --files-from --partial --merge; do
+  grep -qx "$prefix/share/tallivorn/Samples" <<< "$(complete_words tallivorn-count "$option" "$prefix/share/tallivorn/Sam")" \
+    || fail "no file names after $option"
+done
+grep -qx -- - <<< "$(complete_words tallivorn-count --files-from '')" || fail "no - (standard input) after --files-from"
+[ -z "$(complete_words tallivorn-count --password '')" ] || fail "a password is no file name"
 echo "1 passed, 0 failed"

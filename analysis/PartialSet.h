@@ -1,0 +1,73 @@
+#pragma once
+
+#include "PartialReader.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// How a merge speaks: refusals and warnings about the partials, and the messages that one
+// run over the whole list would have shown.
+class MergeHost
+{
+public:
+    virtual ~MergeHost() = default;
+    // The partial (or, with an empty file, the set of partials) cannot be merged.
+    virtual void refuse(const QString &file, const QString &reason) = 0;
+    virtual void warn(const QString &text) = 0;
+    virtual void reportUnreadable(const QString &path, const QString &reason) = 0;
+    virtual void reportNoText(const QString &path) = 0;
+    // A message of the run: an error report with its caption, or "No text was found in PDF(s)."
+    virtual void message(const QString &text, const QString &caption) = 0;
+    virtual bool stopRequested() const = 0;
+};
+
+// The partials of one merge, read side by side. open() checks that they belong together
+// (one list, the same options and shard count, no shard twice, and for a table every shard);
+// then each section is taken from all of them at once, in list order or in word order.
+// Every fault is told to the host as a refusal, once; a method that meets one answers false.
+class PartialSet
+{
+public:
+    PartialSet(QStringList paths, MergeHost &host);
+    ~PartialSet();
+
+    bool open(bool needComplete);
+    // The readers again from the start, each on its first record of counts (second pass).
+    bool reopenAtData();
+
+    // The first partial's header; the partials agree on all that matters.
+    const PartialHeader &header() const { return m_readers.front()->header(); }
+    // The header of the partial that holds all of them.
+    PartialHeader mergedHeader() const;
+
+    // Calls `each` for every record of this kind, in list order.
+    bool mergeMessages(PartialReader::Kind kind, const std::function<void(const PartialReader &)> &each);
+    // Combined mode: the sum of the totals records.
+    bool sumTotals(CountedTotals &sum);
+    // Combined mode: every word once, in byte order, with its counts summed.
+    bool mergeWords(const std::function<void(std::string_view, std::uint64_t)> &each);
+    // Per-file mode: calls `each` for every file, in list order, with its reader on the file's
+    // record; `each` reads the file's rows with advance() and leaves the reader after them.
+    bool mergeFiles(const std::function<bool(PartialReader &)> &each);
+    // True when every partial was read to its closing line.
+    bool allEnded();
+
+    bool advance(PartialReader &reader);
+    // A stop request ended the reading.
+    bool stopped() const { return m_stopped; }
+
+private:
+    bool refuse(const PartialReader &reader);
+
+    QStringList m_paths;
+    MergeHost &m_host;
+    std::vector<std::unique_ptr<PartialReader>> m_readers;
+    std::uint64_t m_records = 0;
+    bool m_stopped = false;
+};
