@@ -2,6 +2,7 @@
 
 #include "LocalPath.h"
 #include "ProgramPaths.h"
+#include "ServeProtocol.h"
 
 #include <QProcess>
 
@@ -46,14 +47,10 @@ QString UnreadableFileMessage(const QString &pdfPath)
 
 QByteArray ServeCommand(const QStringList &arguments)
 {
-    QByteArray command;
-    for (const QString &argument : arguments) {
-        const QByteArray bytes = LocalBytesFromPath(argument);
-        if (bytes.isEmpty() || bytes.contains('\0'))
-            return {};
-        command += bytes + '\0';
-    }
-    return command + '\0';
+    std::vector<std::string> encoded;
+    for (const QString &argument : arguments)
+        encoded.push_back(LocalBytesFromPath(argument).toStdString());
+    return QByteArray::fromStdString(EncodeCommand(encoded));
 }
 
 PopplerVersionQuery::PopplerVersionQuery()

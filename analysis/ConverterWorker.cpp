@@ -4,6 +4,7 @@
 #include "RunAndWait.h"
 
 #include "ExitStatus.h"
+#include "ServeProtocol.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -71,7 +72,7 @@ void ConverterWorker::submit(const QStringList &arguments)
     }
     // Written now: a command is far smaller than the pipe's buffer, and the converter should
     // not wait for this program's next event loop to start on it.
-    if (m_process->write(command) == command.size())
+    if (m_process->write(command.data(), qint64(command.size())) == qint64(command.size()))
         m_process->waitForBytesWritten(-1);
 }
 
@@ -85,16 +86,17 @@ bool ConverterWorker::hasAnswered()
         m_answered = true;
         QByteArray line = m_process->readLine();
         line.chop(1);
-        const qsizetype space = line.indexOf(' ');
-        bool isNumber = false;
-        m_result = line.left(space).toInt(&isNumber);
-        m_answer = space < 0 ? QByteArray() : line.mid(space + 1);
-        if (!isNumber || space < 0) {
+        const std::optional<CommandAnswer> answer = ParseAnswerLine(std::string_view(line.constData(), std::size_t(line.size())));
+        if (!answer) {
             // Not an answer at all: a converter that cannot be trusted any further.
             stop();
             m_busy = m_answered = true;
             m_result = -1;
+            m_answer.clear();
+            return true;
         }
+        m_result = answer->status;
+        m_answer = QByteArray::fromStdString(answer->text);
         return true;
     }
     if (m_process->state() != QProcess::NotRunning)

@@ -28,7 +28,11 @@ MappedFile::MappedFile(const QString &path)
 QString ReadTextFile(const QString &path)
 {
     const MappedFile file(path);
-    const std::span<const char> bytes = file.bytes();
+    return DecodeText(file.bytes());
+}
+
+QString DecodeText(std::span<const char> bytes)
+{
     if (bytes.empty())
         return {};
     const auto first = static_cast<unsigned char>(bytes[0]);

@@ -15,6 +15,9 @@ class UserInteraction;
 // Throws RunFailure when the file cannot be opened or read.
 QString ReadTextFile(const QString &path);
 
+// A converter text file's bytes, decoded as ReadTextFile decodes them.
+QString DecodeText(std::span<const char> bytes);
+
 // ReadTextFile for an existing file; for a missing one, says "File not found" and gives "".
 QString GetFileText(const QString &path, UserInteraction &interaction);
 

@@ -92,9 +92,10 @@ Utf8Step DecodeUtf8Step(const unsigned char *p, const unsigned char *end)
     return {length, length == 4 ? 2 : 1};
 }
 
-TextScanner::TextScanner(WordTally &tally, bool ignoreCase)
+TextScanner::TextScanner(WordTally &tally, bool ignoreCase, std::ptrdiff_t parallelThreshold)
     : m_tally(tally)
     , m_ignoreCase(ignoreCase)
+    , m_parallelThreshold(parallelThreshold)
 {
     m_word.resize(256);
 }
@@ -104,7 +105,7 @@ TextTotals TextScanner::scanFile(std::span<const char> bytes, const Progress &pr
     const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = begin + bytes.size();
     const bool utf16 = !bytes.empty() && (begin[0] == 0xFF || begin[0] == 0xFE);
-    const unsigned char *split = end - begin >= ParallelThreshold ? separatorNearMiddle(begin, end, utf16) : nullptr;
+    const unsigned char *split = end - begin >= m_parallelThreshold ? separatorNearMiddle(begin, end, utf16) : nullptr;
     const TextTotals totals = split ? scanInTwo(begin, split, end, utf16, progress)
                                     : scanPart(begin, end, utf16, progress);
     // The space the run appends after every file: one more character, and the end of the

@@ -26,21 +26,22 @@ struct TextTotals
 class TextScanner
 {
 public:
+    // Texts at least this long are counted by two threads. The text of a long PDF is counted
+    // once all its page ranges are converted, while the other processor has nothing to do:
+    // from 2 MiB on (some 500 pages) the second thread pays (6 MB: 88 ms instead of 102).
+    static constexpr std::ptrdiff_t ParallelThreshold = 2 << 20;
+
     // Called about every mebibyte with the fraction of the file done.
     using Progress = std::function<void(double fraction)>;
 
-    TextScanner(WordTally &tally, bool ignoreCase);
+    // parallelThreshold: see ParallelThreshold; tests choose a small one to split small texts.
+    TextScanner(WordTally &tally, bool ignoreCase, std::ptrdiff_t parallelThreshold = ParallelThreshold);
 
     // Scans one file's bytes followed by one space, the separator the run appends to every
     // file's text. A first byte of 255 or 254 means UTF-16 little-endian with the mark kept
     // as a character; anything else is UTF-8, where each byte of an invalid sequence stands
     // for one U+FFFD.
     TextTotals scanFile(std::span<const char> bytes, const Progress &progress = {});
-
-    // Texts at least this long are counted by two threads. The text of a long PDF is counted
-    // once all its page ranges are converted, while the other processor has nothing to do:
-    // from 2 MiB on (some 500 pages) the second thread pays (6 MB: 88 ms instead of 102).
-    static constexpr std::ptrdiff_t ParallelThreshold = 2 << 20;
 
 private:
     TextTotals scanPart(const unsigned char *begin, const unsigned char *end, bool utf16, const Progress &progress);
@@ -55,6 +56,7 @@ private:
 
     WordTally &m_tally;
     bool m_ignoreCase;
+    std::ptrdiff_t m_parallelThreshold;
     std::vector<char> m_word; // the current token's letters, then padding for the tally
     std::size_t m_wordLength = 0;
 };

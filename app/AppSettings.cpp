@@ -8,10 +8,20 @@ namespace {
 
 const QString Section = QStringLiteral("Tallivorn/");
 
+// Decimal text: a sign at most and ASCII digits, with blanks around them. QString::toInt alone
+// would take "6" out of "6\0abc", stopping at the NUL byte.
 std::optional<int> readInteger(const QString &text)
 {
+    const QString word = text.trimmed();
+    const qsizetype digitsFrom = word.startsWith(QLatin1Char('-')) || word.startsWith(QLatin1Char('+')) ? 1 : 0;
+    if (word.size() == digitsFrom)
+        return std::nullopt;
+    for (qsizetype i = digitsFrom; i < word.size(); ++i) {
+        if (word[i] < QLatin1Char('0') || word[i] > QLatin1Char('9'))
+            return std::nullopt;
+    }
     bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
+    const int value = word.toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 

@@ -22,35 +22,6 @@ namespace {
 
 using namespace ConverterExit;
 constexpr std::size_t WriteSize = 1 << 16;
-constexpr const char *kUsage = "usage: pdftotext [-opw PASSWORD] [-f FIRST] [-l LAST] [--] PDF-FILE [TEXT-FILE]"
-                               " | pdftotext --page-count [-opw PASSWORD] [--] PDF-FILE"
-                               " | pdftotext --serve";
-
-// Names go into one-line messages, so control characters (a newline in a file name) are shown as '?'.
-std::string Printable(const std::string &s)
-{
-    std::string p = s;
-    for (char &c : p)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    return "'" + p + "'";
-}
-
-CommandOutcome Fail(int status, const std::string &why)
-{
-    return {status, "pdftotext: " + why, {}};
-}
-
-// "a/b.pdf" -> "a/b.txt", "a.b/c" -> "a.b/c.txt": only a dot in the file name itself counts,
-// and a leading dot (".profile") starts a name, not an extension.
-std::string DefaultTextPath(const std::string &pdfPath)
-{
-    const std::size_t nameStart = pdfPath.find_last_of('/') + 1;  // npos + 1 == 0
-    const std::size_t dot = pdfPath.find_last_of('.');
-    if (dot != std::string::npos && dot > nameStart)
-        return pdfPath.substr(0, dot) + ".txt";
-    return pdfPath + ".txt";
-}
 
 bool StartsLikePdf(const std::string &path)
 {
@@ -64,15 +35,6 @@ bool StartsLikePdf(const std::string &path)
     return std::string_view(head, n).find("%PDF-") != std::string_view::npos;
 }
 
-// A page number: decimal digits only, at least 1. Anything else (a sign, a space, an
-// overflow) gives 0.
-int ParsePageNumber(const std::string &text)
-{
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        return 0;
-    return std::stoi(text);
-}
-
 bool SameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
@@ -80,67 +42,10 @@ bool SameFile(const struct stat &a, const struct stat &b)
         && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-struct Command
-{
-    std::string password;
-    bool havePassword = false;
-    std::string pdfPath;
-    std::string textPath;
-    bool pageCountOnly = false;
-    int firstPage = 1;
-    int lastPage = std::numeric_limits<int>::max();
-};
-
-// The command, or the bad-usage outcome.
-std::variant<Command, CommandOutcome> Parse(const std::vector<std::string> &arguments)
-{
-    Command command;
-    std::string paths[2];
-    int pathCount = 0;
-    bool optionsEnded = false;
-    bool rangeGiven = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string &arg = arguments[i];
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && arg == "-opw") {
-            if (++i == arguments.size())
-                return Fail(BadUsage, std::string("-opw needs a password; ") + kUsage);
-            command.password = arguments[i];
-            command.havePassword = true;
-        } else if (!optionsEnded && (arg == "-f" || arg == "-l")) {
-            const int page = ++i == arguments.size() ? 0 : ParsePageNumber(arguments[i]);
-            if (page == 0)
-                return Fail(BadUsage, arg + " needs a page number from 1; " + kUsage);
-            (arg == "-f" ? command.firstPage : command.lastPage) = page;
-            rangeGiven = true;
-        } else if (!optionsEnded && arg == "--page-count") {
-            command.pageCountOnly = true;
-        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            return Fail(BadUsage, "unknown option " + Printable(arg) + "; " + kUsage);
-        } else if (pathCount == 2) {
-            return Fail(BadUsage, "too many arguments; " + std::string(kUsage));
-        } else {
-            paths[pathCount++] = arg;
-        }
-    }
-    if (pathCount == 0)
-        return Fail(BadUsage, std::string("no PDF file given; ") + kUsage);
-    if (paths[0].empty() || (pathCount == 2 && paths[1].empty()))
-        return Fail(BadUsage, std::string("empty file name; ") + kUsage);
-    if (command.pageCountOnly && (rangeGiven || pathCount == 2))
-        return Fail(BadUsage, std::string("--page-count takes no page range and no text file; ") + kUsage);
-    command.pdfPath = paths[0];
-    command.textPath = command.pageCountOnly ? std::string()
-                       : pathCount == 2      ? paths[1]
-                                             : DefaultTextPath(command.pdfPath);
-    return command;
-}
-
 void IgnorePopplerMessages(const std::string &, void *) {}
 
 // Opens and unlocks the document, or reuses the one kept open.
-std::variant<poppler::document *, CommandOutcome> Open(const Command &command, const struct stat &pdfStat,
+std::variant<poppler::document *, CommandOutcome> Open(const ConverterCommand &command, const struct stat &pdfStat,
                                                        OpenDocument &opened)
 {
     const std::string &pdfPath = command.pdfPath;
@@ -155,31 +60,31 @@ std::variant<poppler::document *, CommandOutcome> Open(const Command &command, c
     std::unique_ptr<poppler::document> doc = opened.load(pdfPath);
     if (!doc) {
         if (access(pdfPath.c_str(), R_OK) != 0)
-            return Fail(CannotOpen, "cannot open " + Printable(pdfPath) + ": " + std::strerror(errno));
+            return FailedCommand(CannotOpen, "cannot open " + PrintableName(pdfPath) + ": " + std::strerror(errno));
         if (!StartsLikePdf(pdfPath))
-            return Fail(NotPdf, Printable(pdfPath) + " is not a PDF file");
-        return Fail(Damaged, Printable(pdfPath) + " is damaged and cannot be read");
+            return FailedCommand(NotPdf, PrintableName(pdfPath) + " is not a PDF file");
+        return FailedCommand(Damaged, PrintableName(pdfPath) + " is damaged and cannot be read");
     }
     // The password may be either: the owner's opens the file as well as the user's.
     // unlock() returns true when it fails.
     if (doc->is_locked() && (!command.havePassword || doc->unlock(command.password, command.password))) {
         if (!command.havePassword)
-            return Fail(PasswordNeeded, Printable(pdfPath) + " is protected by a password; give it with -opw");
-        return Fail(WrongPassword, "wrong password for " + Printable(pdfPath));
+            return FailedCommand(PasswordNeeded, PrintableName(pdfPath) + " is protected by a password; give it with -opw");
+        return FailedCommand(WrongPassword, "wrong password for " + PrintableName(pdfPath));
     }
     if (doc->pages() <= 0)
-        return Fail(Damaged, Printable(pdfPath) + " is damaged and cannot be read (no pages)");
+        return FailedCommand(Damaged, PrintableName(pdfPath) + " is damaged and cannot be read (no pages)");
     poppler::document *kept = doc.get();
     opened.keep(std::move(doc), pdfPath, pdfStat, password);
     return kept;
 }
 
-CommandOutcome Convert(const Command &command, poppler::document &doc)
+CommandOutcome Convert(const ConverterCommand &command, poppler::document &doc)
 {
     const std::string &textPath = command.textPath;
     TempFile out;
     if (!out.Create(textPath))
-        return Fail(CannotWrite, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
+        return FailedCommand(CannotWrite, "cannot write " + PrintableName(textPath) + ": " + std::strerror(errno));
 
     // Written some pages at a time, so memory stays small however long the document is.
     std::string buffer;
@@ -187,7 +92,7 @@ CommandOutcome Convert(const Command &command, poppler::document &doc)
     for (int i = command.firstPage - 1; i < last; ++i) {
         if (buffer.size() >= WriteSize) {
             if (!out.Write(buffer))
-                return Fail(CannotWrite, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
+                return FailedCommand(CannotWrite, "cannot write " + PrintableName(textPath) + ": " + std::strerror(errno));
             buffer.clear();
         }
         const std::unique_ptr<poppler::page> page(doc.create_page(i));
@@ -200,9 +105,9 @@ CommandOutcome Convert(const Command &command, poppler::document &doc)
         }
     }
     if (!out.Write(buffer))
-        return Fail(CannotWrite, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
+        return FailedCommand(CannotWrite, "cannot write " + PrintableName(textPath) + ": " + std::strerror(errno));
     if (!out.Commit(textPath))
-        return Fail(CannotWrite, "cannot write " + Printable(textPath) + ": " + std::strerror(errno));
+        return FailedCommand(CannotWrite, "cannot write " + PrintableName(textPath) + ": " + std::strerror(errno));
     return {};
 }
 
@@ -274,22 +179,22 @@ void OpenDocument::clear()
 
 CommandOutcome RunCommand(const std::vector<std::string> &arguments, OpenDocument &opened)
 {
-    const auto parsed = Parse(arguments);
+    const auto parsed = ParseCommand(arguments);
     if (const auto *failure = std::get_if<CommandOutcome>(&parsed))
         return *failure;
-    const Command &command = std::get<Command>(parsed);
+    const ConverterCommand &command = std::get<ConverterCommand>(parsed);
     const std::string &pdfPath = command.pdfPath;
     const std::string &textPath = command.textPath;
 
     struct stat pdfStat;
     if (stat(pdfPath.c_str(), &pdfStat) != 0)
-        return Fail(CannotOpen, "cannot open " + Printable(pdfPath) + ": " + std::strerror(errno));
+        return FailedCommand(CannotOpen, "cannot open " + PrintableName(pdfPath) + ": " + std::strerror(errno));
     if (S_ISDIR(pdfStat.st_mode))
-        return Fail(CannotOpen, "cannot open " + Printable(pdfPath) + ": " + std::strerror(EISDIR));
+        return FailedCommand(CannotOpen, "cannot open " + PrintableName(pdfPath) + ": " + std::strerror(EISDIR));
     struct stat textStat;
     if (!command.pageCountOnly && stat(textPath.c_str(), &textStat) == 0 && textStat.st_dev == pdfStat.st_dev
         && textStat.st_ino == pdfStat.st_ino)
-        return Fail(CannotWrite, "cannot write " + Printable(textPath) + ": it would replace the PDF file");
+        return FailedCommand(CannotWrite, "cannot write " + PrintableName(textPath) + ": it would replace the PDF file");
 
     const auto doc = Open(command, pdfStat, opened);
     if (const auto *failure = std::get_if<CommandOutcome>(&doc))

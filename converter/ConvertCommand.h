@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandLine.h"
+
 #include <sys/stat.h>
 
 #include <memory>
@@ -38,16 +40,6 @@ private:
     std::string m_path;
     std::string m_password;
     struct stat m_file = {};
-};
-
-// What one command did: the exit status that tells it (see ExitStatus.h), the line to print
-// on stderr for a failure ("pdftotext: " and the reason, without a newline), and what to
-// print on stdout (the page count and a newline).
-struct CommandOutcome
-{
-    int status = 0;
-    std::string message;
-    std::string output;
 };
 
 // Runs one converter command, given as its arguments without the program name.

@@ -40,6 +40,7 @@
 
 #include "ConvertCommand.h"
 #include "ExitStatus.h"
+#include "ServeProtocol.h"
 #include "TempFile.h"
 
 #include <poppler-version.h>
@@ -52,35 +53,13 @@
 
 namespace {
 
-// Reads the next command; false at the end of the input.
-bool ReadCommand(std::FILE *in, std::vector<std::string> &arguments)
-{
-    arguments.clear();
-    std::string argument;
-    for (int c; (c = std::getc(in)) != EOF;) {
-        if (c != '\0') {
-            argument += char(c);
-        } else if (argument.empty()) {
-            return true;
-        } else {
-            arguments.push_back(std::move(argument));
-            argument.clear();
-        }
-    }
-    return false;
-}
-
 int Serve()
 {
     OpenDocument opened;
     std::vector<std::string> arguments;
     while (ReadCommand(stdin, arguments)) {
-        CommandOutcome outcome = RunCommand(arguments, opened);
-        std::string text = outcome.status == 0 ? outcome.output : outcome.message;
-        while (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        std::printf("%d %s\n", outcome.status, text.c_str());
-        if (std::fflush(stdout) != 0)
+        const std::string answer = AnswerLine(RunCommand(arguments, opened));
+        if (std::fwrite(answer.data(), 1, answer.size(), stdout) != answer.size() || std::fflush(stdout) != 0)
             return ConverterExit::CannotWrite;
     }
     return ConverterExit::Converted;

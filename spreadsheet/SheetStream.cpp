@@ -1,5 +1,6 @@
 #include "SheetStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -12,8 +13,14 @@ constexpr char EndRecord = 'E';
 
 // A sheet has at most 2^20 rows and a few columns; anything far beyond is a damaged stream.
 constexpr std::uint64_t MaxRows = 1u << 24;
+constexpr std::uint32_t MaxBlockRows = 1u << 20;
 constexpr std::uint32_t MaxColumns = 1u << 14;
 constexpr std::uint32_t MaxTextBytes = 1u << 28;
+// Memory is taken as the bytes arrive, never for what a count claims: a damaged count must not
+// make the helper allocate gigabytes before it finds the stream too short.
+constexpr std::uint32_t TextChunk = 1u << 16;
+constexpr std::uint32_t PresetRows = 1u << 13;
+constexpr std::uint32_t PresetColumns = 1u << 6;
 
 template<typename T>
 void appendRaw(std::string &out, T value)
@@ -30,6 +37,19 @@ bool readRaw(std::istream &in, T &value)
     if (!in.read(bytes, sizeof(T)))
         return false;
     std::memcpy(&value, bytes, sizeof(T));
+    return true;
+}
+
+bool readText(std::istream &in, std::uint32_t length, std::string &text)
+{
+    text.clear();
+    while (text.size() < length) {
+        const std::size_t had = text.size();
+        const std::size_t chunk = std::min<std::size_t>(length - had, TextChunk);
+        text.resize(had + chunk);
+        if (!in.read(text.data() + had, std::streamsize(chunk)))
+            return false;
+    }
     return true;
 }
 
@@ -122,21 +142,22 @@ std::string ReplaySheetRecords(std::istream &in, Spreadsheet &target)
             std::uint64_t firstRow = 0;
             std::uint32_t rowCount = 0, columns = 0;
             if (!readRaw(in, firstRow) || !readRaw(in, rowCount) || !readRaw(in, columns)
-                || firstRow > MaxRows || rowCount > MaxRows || columns > MaxColumns)
+                || firstRow > MaxRows || rowCount > MaxBlockRows || columns > MaxColumns)
                 return "damaged row block";
-            rows.assign(rowCount, SheetRow(columns));
-            for (SheetRow &row : rows) {
-                for (SheetCell &cell : row) {
+            rows.clear();
+            rows.reserve(std::min(rowCount, PresetRows));
+            for (std::uint32_t r = 0; r < rowCount; ++r) {
+                SheetRow &row = rows.emplace_back();
+                row.reserve(std::min(columns, PresetColumns));
+                for (std::uint32_t c = 0; c < columns; ++c) {
                     char kind = 0;
                     if (!in.get(kind))
                         return "damaged cell";
+                    SheetCell &cell = row.emplace_back();
                     cell.kind = SheetCell::Kind(kind);
                     if (cell.kind == SheetCell::Kind::Text) {
                         std::uint32_t length = 0;
-                        if (!readRaw(in, length) || length > MaxTextBytes)
-                            return "damaged text cell";
-                        cell.text.resize(length);
-                        if (!in.read(cell.text.data(), length))
+                        if (!readRaw(in, length) || length > MaxTextBytes || !readText(in, length, cell.text))
                             return "damaged text cell";
                     } else if (cell.kind == SheetCell::Kind::Number) {
                         if (!readRaw(in, cell.number))

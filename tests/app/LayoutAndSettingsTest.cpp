@@ -113,6 +113,11 @@ void LayoutAndSettingsTest::settingsRead_data()
     QTest::newRow("TabControl1 empty") << "TabControl1" << "" << 0;
     QTest::newRow("ShowAgain absent") << "ShowAgain" << "<none>" << 0;
     QTest::newRow("ShowAgain 2") << "ShowAgain" << "2" << 2;
+    QTest::newRow("ShowAgain blanks and sign") << "ShowAgain" << " +1 " << 1;
+    // A number followed by a NUL and more is no number (QString::toInt stops at the NUL).
+    QTest::newRow("Check1 1 NUL") << "Check1" << QStringLiteral("1%1x").arg(QChar(0)) << 0;
+    QTest::newRow("Option2 6 NUL 0") << "Option2" << QStringLiteral("6%10").arg(QChar(0)) << 0;
+    QTest::newRow("TabControl1 sign alone") << "TabControl1" << "-" << 0;
 }
 
 void LayoutAndSettingsTest::settingsRead()

@@ -126,4 +126,36 @@ TEST(SheetStream, CarriesEveryCallAndCellKindAcrossAndNoticesACutOffStream)
     EXPECT_EQ(ReplaySheetStream(garbage, cutOff), "not a sheet stream");
 }
 
+// A damaged count claims far more than the stream holds: it is found short before the helper
+// takes memory for the claim (2^20 rows of 2^14 cells, or a text of 256 MiB).
+TEST(SheetStream, DamagedCountsAreFoundShortWithoutTakingTheirMemory)
+{
+    const auto block = [](std::uint32_t rows, std::uint32_t columns, std::string_view cells) {
+        std::string bytes = "TVSHEET1SR";
+        const std::uint64_t firstRow = 0;
+        bytes.append(reinterpret_cast<const char *>(&firstRow), sizeof firstRow);
+        bytes.append(reinterpret_cast<const char *>(&rows), sizeof rows);
+        bytes.append(reinterpret_cast<const char *>(&columns), sizeof columns);
+        bytes.append(cells);
+        return bytes;
+    };
+    const std::uint32_t textLength = 1u << 28;
+    const std::string hugeText = std::string(1, '\1') + std::string(reinterpret_cast<const char *>(&textLength), 4) + "abc";
+    const struct
+    {
+        std::string bytes;
+        std::string error;
+    } cases[] = {
+        {block(1u << 20, 1u << 14, std::string(1, '\0')), "damaged cell"},
+        {block(1, 1, hugeText), "damaged text cell"},
+        {block((1u << 20) + 1, 0, ""), "damaged row block"},
+    };
+    for (const auto &c : cases) {
+        RecordingSpreadsheet sheet;
+        std::istringstream in(c.bytes);
+        EXPECT_EQ(ReplaySheetStream(in, sheet), c.error);
+        EXPECT_EQ(sheet.calls, std::vector<std::string>{"show"});
+    }
+}
+
 } // namespace
