@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+
 namespace {
 
 using Kind = ScriptedInteraction::Kind;
@@ -121,7 +124,9 @@ TEST_F(SpreadsheetExportTest, OfficesThatFailGiveTheirOwnMessage)
 
 TEST_F(SpreadsheetExportTest, AHungOfficeIsGivenUpInTimeWhileTheWindowLivesOn)
 {
-    SpreadsheetExport exporter(ui, countBusy, settings(standInOffice("exec sleep 600")));
+    const QString pidFile = dir.filePath("office.pid");
+    SpreadsheetExport exporter(ui, countBusy,
+                               settings(standInOffice("echo $$ > '" + QFile::encodeName(pidFile) + "'\nexec sleep 600")));
     int ticks = 0;
     QTimer window;
     QObject::connect(&window, &QTimer::timeout, [&] {
@@ -140,10 +145,11 @@ TEST_F(SpreadsheetExportTest, AHungOfficeIsGivenUpInTimeWhileTheWindowLivesOn)
               "LibreOffice did not answer within 2 seconds, so the results cannot be shown in a spreadsheet."
                   + Offer);
     // The stand-in was killed, not left behind.
-    QProcess pgrep;
-    pgrep.start("pgrep", {"-f", "sleep 600"});
-    pgrep.waitForFinished();
-    EXPECT_EQ(pgrep.readAllStandardOutput(), "");
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const pid_t office = pid_t(pid.readAll().trimmed().toInt());
+    ASSERT_GT(office, 0);
+    EXPECT_TRUE(::kill(office, 0) != 0 && errno == ESRCH) << "the office " << office << " still runs";
 }
 
 } // namespace
