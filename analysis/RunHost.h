@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConversionFailure.h"
+#include "FilesReport.h"
 #include "ResultTable.h"
 
 #include <QString>
@@ -33,6 +34,8 @@ public:
     virtual void appendRows(const QString &fileTag, std::vector<WordCount> &&rows) = 0;
     virtual qsizetype rowCount() const = 0;
     virtual void setTotals(const RunTotals &totals) = 0;
+    // What each listed file held; given before the totals.
+    virtual void setFilesReport(const FilesReport &) {}
     // Shows the results (without blocking) in place of the main window.
     virtual void showResults() = 0;
 };
@@ -67,7 +70,8 @@ public:
     // A listed file gave no text. The window shows "This file could not be read: ..." with
     // the reason as the message's details.
     virtual void reportUnreadable(const QString &path, const ConversionFailure &failure);
-    // A PDF whose text is nothing but line ends, page breaks and spaces, like a scan without a
-    // text layer. It is counted as it is; the window says nothing.
-    virtual void reportNoText(const QString &path);
+    // A file has been counted: its row of the report, with its pages without text (like scans
+    // without a text layer) and its unreadable ones. The command line warns of them; the window
+    // shows them in its report instead.
+    virtual void reportPages(const FileReport &row);
 };

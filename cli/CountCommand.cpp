@@ -2,6 +2,7 @@
 
 #include "AnalysisRun.h"
 #include "FileHelpers.h"
+#include "FilesReportText.h"
 #include "RunFailure.h"
 #include "TableText.h"
 
@@ -79,10 +80,14 @@ void CountCommand::reportUnreadable(const QString &path, const ConversionFailure
     writeMessage(QLatin1String("tallivorn-count: ") + path + QLatin1String(": ") + reason);
 }
 
-void CountCommand::reportNoText(const QString &path)
+void CountCommand::reportPages(const FileReport &row)
 {
-    writeMessage(QLatin1String("tallivorn-count: ") + path
-                 + QLatin1String(": warning: no text in this PDF (scanned pages without a text layer?)"));
+    if (m_options.summary)
+        return;
+    for (const QString &warning : {PagesWithoutTextWarning(row), UnreadablePagesWarning(row)}) {
+        if (!warning.isEmpty())
+            writeMessage(QLatin1String("tallivorn-count: ") + row.file + QLatin1String(": ") + warning);
+    }
 }
 
 void CountCommand::writeMessage(const QString &line)
@@ -122,8 +127,19 @@ void CountCommand::write(const QByteArray &bytes)
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), m_out);
 }
 
+void CountCommand::writeSummary()
+{
+    const std::vector<QStringList> table = FilesReportTable(m_report);
+    write((m_options.tsv ? TabSeparatedText(table, u"\n") : AlignedText(table, u"\n")).toUtf8());
+    std::fflush(m_out);
+}
+
 void CountCommand::writeResults()
 {
+    if (m_options.summary) {
+        writeSummary();
+        return;
+    }
     if (m_options.tsv) {
         static const char *const names[] = {"Word count", "Line Count", "Character Count With Spaces",
                                             "Character Count Without Spaces"};

@@ -18,6 +18,7 @@ struct CountOptions
     bool matchCase = false;
     bool textInput = false;
     bool tsv = false;
+    bool summary = false; // the per-file report instead of the word table
     QString password;
     QStringList files;
 };
@@ -51,13 +52,16 @@ public:
     bool stopRequested() const override;
     // One line per file on stderr, "tallivorn-count: FILE: REASON", as command-line tools do.
     void reportUnreadable(const QString &path, const ConversionFailure &failure) override;
-    void reportNoText(const QString &path) override;
+    // Without --summary, one warning line each for a file's pages without text and for its
+    // unreadable pages.
+    void reportPages(const FileReport &row) override;
 
     // ResultsSink
     void resetTable(const std::vector<ResultColumn> &columns) override;
     void appendRows(const QString &fileTag, std::vector<WordCount> &&rows) override;
     qsizetype rowCount() const override { return m_table.rowCount(); }
     void setTotals(const RunTotals &totals) override { m_totals = totals; }
+    void setFilesReport(const FilesReport &report) override { m_report = report; }
     void showResults() override {}
 
     // UserInteraction: only messages and the password prompt are ever asked for here.
@@ -74,6 +78,7 @@ public:
 
 private:
     void writeResults();
+    void writeSummary();
     void writeMessage(const QString &line);
     void write(const QByteArray &bytes);
 
@@ -82,6 +87,7 @@ private:
     std::FILE *m_err;
     ResultTable m_table;
     RunTotals m_totals;
+    FilesReport m_report;
     // Never the user's own store: the command line keeps no settings.
     std::unique_ptr<QTemporaryDir> m_settingsFolder;
     std::unique_ptr<QSettings> m_settings;

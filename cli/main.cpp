@@ -41,7 +41,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption text(QStringLiteral("text"),
                                   QStringLiteral("The files are already extracted text, not PDF."));
     const QCommandLineOption tsv(QStringLiteral("tsv"), QStringLiteral("Print tab-separated values."));
-    parser.addOptions({perFile, matchCase, password, text, tsv});
+    const QCommandLineOption summary(
+        QStringLiteral("summary"),
+        QStringLiteral("Print what each file holds (pages, pages without text, words, lines, characters) "
+                       "instead of the word table."));
+    parser.addOptions({perFile, matchCase, password, text, tsv, summary});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The files to count."),
                                  QStringLiteral("FILE..."));
 
@@ -57,6 +61,7 @@ int main(int argc, char *argv[])
     options.matchCase = parser.isSet(matchCase);
     options.textInput = parser.isSet(text);
     options.tsv = parser.isSet(tsv);
+    options.summary = parser.isSet(summary);
     options.password = parser.value(password);
     options.files = parser.positionalArguments();
     if (options.files.isEmpty())
