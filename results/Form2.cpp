@@ -1,6 +1,8 @@
 #include "Form2.h"
 
 #include "CommandBar.h"
+#include "FilesWindow.h"
+#include "LinkLabel.h"
 #include "MainLayout.h"
 #include "ResultsModel.h"
 #include "ResultsView.h"
@@ -70,10 +72,20 @@ void Form2::createControls()
     Label2 = label("Label2", QStringLiteral(" Line Count: "), {240, 645, 1140, 270});
     Label3 = label("Label3", QStringLiteral(" Character Count With Spaces: "), {2640, 300, 2820, 270});
     Label4 = label("Label4", QStringLiteral(" Character Count Without Spaces: "), {2640, 645, 3135, 270});
+    // Shown once a run has told what its files held; placed right of the totals.
+    Label5 = new LinkLabel(Frame1);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setFont(font);
+    Label5->setWordWrap(true);
+    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label5->setAccessibleName(QStringLiteral("Files"));
+    Label5->setAccessibleDescription(QStringLiteral("Opens the Files window"));
+    Label5->hide();
+    connect(Label5, &QLabel::linkActivated, this, [this] { ShowFiles(); });
     // White until the window's first use gives it the face colours.
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
-    for (QWidget *widget : std::initializer_list<QWidget *>{Frame1, Label1, Label2, Label3, Label4}) {
+    for (QWidget *widget : std::initializer_list<QWidget *>{Frame1, Label1, Label2, Label3, Label4, Label5}) {
         widget->setPalette(white);
         widget->setAutoFillBackground(true);
     }
@@ -211,6 +223,62 @@ void Form2::setTotals(const RunTotals &totals)
     QLabel *const labels[] = {Label1, Label2, Label3, Label4};
     for (int i = 0; i < 4 && i < captions.size(); ++i)
         setCaption(labels[i], captions[i]);
+    placeLabel5();
+}
+
+QString Form2::FilesCaption(const FilesTotal &total)
+{
+    QString caption = QStringLiteral("Files: %1, pages: %2").arg(total.files).arg(total.pages);
+    if (total.pagesWithoutText > 0)
+        caption += QStringLiteral("; %1 %2 without text")
+                       .arg(total.pagesWithoutText)
+                       .arg(total.pagesWithoutText == 1 ? QLatin1String("page") : QLatin1String("pages"));
+    return caption;
+}
+
+void Form2::setFilesReport(const FilesReport &report)
+{
+    ensureLoaded();
+    m_filesReport = report;
+    const FilesTotal total = report.total();
+    const QString caption = FilesCaption(total);
+    QString link = caption.toHtmlEscaped();
+    if (total.pagesWithoutText > 0) {
+        const qsizetype semicolon = link.indexOf(QLatin1Char(';'));
+        link.insert(semicolon + 2, QStringLiteral("<img src=\":/icons/warning.svg\" width=\"16\" height=\"16\"> "));
+    }
+    Label5->setLink(link, QStringLiteral("files"));
+    Label5->setAccessibleName(caption);
+    Label5->setVisible(!report.isEmpty());
+    placeLabel5();
+    if (m_filesWindow)
+        m_filesWindow->setReport(m_filesReport);
+}
+
+// Right of the totals (which grow with their numbers), over the height of both rows of labels,
+// as wide as the frame leaves; a long caption wraps.
+void Form2::placeLabel5()
+{
+    const int gap = PixelsFromTwips(240);
+    const int left = std::max({Label1->geometry().right(), Label2->geometry().right(), Label3->geometry().right(),
+                               Label4->geometry().right()})
+        + gap;
+    const int top = PixelsFromTwips(300);
+    const int width = std::max(Frame1->width() - left - PixelsFromTwips(120), PixelsFromTwips(600));
+    const int height = PixelsFromTwips(645 + 270 - 300);
+    Label5->setGeometry(left, top, width, height);
+}
+
+void Form2::ShowFiles()
+{
+    if (!m_filesWindow) {
+        m_filesWindow = new FilesWindow(m_interaction, this);
+        m_filesWindow->setWindowIcon(windowIcon());
+        m_filesWindow->setReport(m_filesReport);
+    }
+    m_filesWindow->show();
+    m_filesWindow->raise();
+    m_filesWindow->activateWindow();
 }
 
 void Form2::showResults()
@@ -238,6 +306,8 @@ void Form2::Back()
     if (m_saving)
         return;
     ClearResults();
+    if (m_filesWindow)
+        m_filesWindow->close();
     if (m_mainWindow)
         m_mainWindow->show();
     hide();
@@ -282,4 +352,5 @@ void Form2::placeControls()
     const QPoint belowBars(0, -m_barsHeight);
     Frame1->setGeometry(PixelsFromTwips(m_layout.frame()).translated(belowBars));
     ListView1->setGeometry(PixelsFromTwips(m_layout.list()).translated(belowBars));
+    placeLabel5();
 }
