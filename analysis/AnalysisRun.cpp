@@ -3,6 +3,7 @@
 #include "ConversionQueue.h"
 #include "Converter.h"
 #include "FileHelpers.h"
+#include "LocalPath.h"
 #include "RunFailure.h"
 #include "TextReader.h"
 #include "UserInteraction.h"
@@ -14,7 +15,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unistd.h>
 
@@ -41,7 +44,8 @@ int percentOf(double done, double total)
 
 void RunHost::reportUnreadable(const QString &path, const ConversionFailure &failure)
 {
-    interaction().message(UnreadableFileMessage(path), {}, UserInteraction::Icon::None, FailureDetails(failure));
+    interaction().message(UnreadableFileMessage(DisplayedPath(path)), {}, UserInteraction::Icon::None,
+                          FailureDetails(failure));
 }
 
 void RunHost::reportPages(const FileReport &) {}
@@ -205,7 +209,7 @@ void AnalysisRun::convertRow(int row, const QString &path)
         takeConvertedFiles();
         password = m_host.interaction().inputText(
             QStringLiteral("Input Password"),
-            QStringLiteral("Enter password for file (") + path + QStringLiteral("): ") + QLatin1String("\r\n")
+            QStringLiteral("Enter password for file (") + DisplayedPath(path) + QStringLiteral("): ") + QLatin1String("\r\n")
                 + QStringLiteral("Note: Leave this box blank if file is not password protected"));
     }
     if (!m_conversions) {
@@ -226,11 +230,13 @@ void AnalysisRun::convertRow(int row, const QString &path)
 void AnalysisRun::readTextRow(int row, const QString &path)
 {
     const bool standardInput = path == QLatin1String("-");
-    QFile input(path);
-    const bool opened = standardInput ? input.open(STDIN_FILENO, QIODevice::ReadOnly) : input.open(QIODevice::ReadOnly);
+    QFile input;
+    const int fd = standardInput ? STDIN_FILENO : OpenForReading(path);
+    const bool opened = fd >= 0 && input.open(fd, QIODevice::ReadOnly, standardInput ? QFileDevice::DontCloseHandle
+                                                                                     : QFileDevice::AutoCloseHandle);
     if (!opened) {
-        fileFailed(row, path, {ConversionFailure::Reason::CannotOpen, input.errorString()});
-    } else if (!standardInput && QFileInfo(path).isFile()) {
+        fileFailed(row, path, {ConversionFailure::Reason::CannotOpen, QString::fromLocal8Bit(std::strerror(errno))});
+    } else if (!standardInput && IsRegularFile(path)) {
         m_textPaths[std::size_t(row)] = path;
     } else {
         // A stream is read to its end into the run's folder, then counted like a file.
@@ -405,7 +411,7 @@ void AnalysisRun::perFileMode()
         if (step(620, [&] { totals = scanTextFile(row, tally); })) {
             addTotals(totals, 630);
             const QString &listed = m_listedPaths[std::size_t(row)];
-            appendRows(m_input == InputKind::Pdf ? PdfTagForPath(listed) : listed, tally, 650);
+            appendRows(DisplayedPath(m_input == InputKind::Pdf ? PdfTagForPath(listed) : listed), tally, 650);
         }
         step(660, [&] { releaseTextFile(row); });
     }

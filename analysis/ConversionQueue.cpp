@@ -2,6 +2,7 @@
 
 #include "ConverterWorker.h"
 #include "FileHelpers.h"
+#include "LocalPath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,7 +102,7 @@ void ConversionQueue::add(int row, const QString &pdfPath, const QString &passwo
     file->pdfPath = pdfPath;
     file->password = password;
     file->textPath = textPath;
-    const bool mayBeLong = m_converters > 1 && QFileInfo(pdfPath).size() >= m_splitFileSize;
+    const bool mayBeLong = m_converters > 1 && FileSizeOf(pdfPath) >= m_splitFileSize;
     m_waiting.push_back({file.get(), mayBeLong ? Job::PageCount : Job::Whole});
     m_files.push_back(std::move(file));
     startWaiting();

@@ -1,5 +1,6 @@
 #include "Converter.h"
 
+#include "LocalPath.h"
 #include "ProgramPaths.h"
 
 QString ConverterPath()
@@ -37,4 +38,16 @@ QString UnreadableFileMessage(const QString &pdfPath)
     return QLatin1String("This file could not be read: ") + QLatin1String("\r\r") + pdfPath
         + QLatin1String("\r\r")
         + QLatin1String("This file could be password protected or in an unsupported PDF format.");
+}
+
+QByteArray ServeCommand(const QStringList &arguments)
+{
+    QByteArray command;
+    for (const QString &argument : arguments) {
+        const QByteArray bytes = LocalBytesFromPath(argument);
+        if (bytes.isEmpty() || bytes.contains('\0'))
+            return {};
+        command += bytes + '\0';
+    }
+    return command + '\0';
 }

@@ -2,6 +2,7 @@
 
 #include "PageRanges.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,11 @@ QString ConverterPath();
 // quotes and leading dashes in a password or a path reach the converter intact.
 QStringList ConverterArguments(const QString &pdfPath, const QString &password,
                                const QString &textPath, PageRange pages = {});
+
+// One command for a converter started with "--serve": each argument's bytes (a path's own
+// bytes, whatever they are) ended by a NUL, and one more NUL after the last. Empty when an
+// argument is empty or holds a NUL, which the command could not carry.
+QByteArray ServeCommand(const QStringList &arguments);
 
 // The arguments that make the converter print the PDF's page count.
 QStringList PageCountArguments(const QString &pdfPath, const QString &password);

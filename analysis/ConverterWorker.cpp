@@ -51,19 +51,14 @@ void ConverterWorker::submit(const QStringList &arguments)
     m_answered = false;
     m_answer.clear();
     m_result = 0;
-    QByteArray command;
-    for (const QString &argument : arguments) {
-        const QByteArray bytes = QFile::encodeName(argument);
-        // An empty argument would end the command early; the converter takes none.
-        if (bytes.isEmpty() || bytes.contains('\0')) {
-            m_answer = "pdftotext: an empty argument";
-            m_result = ConverterExit::BadUsage;
-            m_answered = true;
-            return;
-        }
-        command += bytes + '\0';
+    const QByteArray command = ServeCommand(arguments);
+    // An empty argument would end the command early; the converter takes none.
+    if (command.isEmpty()) {
+        m_answer = "pdftotext: an empty argument";
+        m_result = ConverterExit::BadUsage;
+        m_answered = true;
+        return;
     }
-    command += '\0';
     // A converter that ended while it had nothing to do (killed from outside) is noticed here,
     // so that the command goes to a new one instead of failing.
     if (m_process && m_process->state() != QProcess::NotRunning)

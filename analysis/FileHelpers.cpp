@@ -1,13 +1,17 @@
 #include "FileHelpers.h"
 
+#include "LocalPath.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 bool FileExists(const QString &path)
 {
-    return !path.isEmpty() && QFileInfo::exists(path);
+    return FileSizeOf(path) >= 0;
 }
 
 QString StripExtension(const QString &path)
@@ -22,7 +26,7 @@ QString StripExtension(const QString &path)
 
 void KillFile(const QString &path)
 {
-    QFile::remove(path);
+    unlink(LocalBytesFromPath(path).constData());
 }
 
 QString JoinPath(const QString &folder, const QString &name)

@@ -1,5 +1,7 @@
 #include "FilesReportText.h"
 
+#include "LocalPath.h"
+
 #include <algorithm>
 
 namespace {
@@ -43,9 +45,10 @@ bool IsNumberColumn(int column)
 
 QStringList FileReportCells(const FileReport &row)
 {
+    const QString file = DisplayedPath(row.file);
     if (!row.counted)
-        return {row.file, {}, {}, {}, {}, {}, {}, {}, row.problem};
-    return {row.file,
+        return {file, {}, {}, {}, {}, {}, {}, {}, row.problem};
+    return {file,
             QString::number(row.pages.count),
             PageRangesText(row.pages.withoutText),
             PageRangesText(row.pages.unreadable),

@@ -29,8 +29,8 @@ QStringList FilesReportHeaders();
 // Pages, words, lines and characters.
 bool IsNumberColumn(int column);
 
-// A file's cells: page lists as ranges ("3-7, 12"); a file that was not counted has its
-// problem and no pages or numbers.
+// A file's cells: the path as a person reads it, page lists as ranges ("3-7, 12"); a file
+// that was not counted has its problem and no pages or numbers.
 QStringList FileReportCells(const FileReport &row);
 // The last row: "Total", the sums, and the pages without text and unreadable ones as counts
 // ("7 pages").

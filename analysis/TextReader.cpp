@@ -1,22 +1,27 @@
 #include "TextReader.h"
 
 #include "FileHelpers.h"
+#include "LocalPath.h"
 #include "RunFailure.h"
 #include "UserInteraction.h"
 
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+
 MappedFile::MappedFile(const QString &path)
-    : m_file(path)
 {
-    if (!m_file.open(QIODevice::ReadOnly))
-        throw RunFailure(QStringLiteral("Cannot open %1: %2").arg(path, m_file.errorString()));
+    const int fd = OpenForReading(path);
+    if (fd < 0 || !m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        throw RunFailure(QStringLiteral("Cannot open %1: %2")
+                             .arg(DisplayedPath(path), QString::fromLocal8Bit(std::strerror(errno))));
     const qint64 size = m_file.size();
     if (size == 0)
         return;
     uchar *data = m_file.map(0, size);
     if (!data)
-        throw RunFailure(QStringLiteral("Cannot read %1: %2").arg(path, m_file.errorString()));
+        throw RunFailure(QStringLiteral("Cannot read %1: %2").arg(DisplayedPath(path), m_file.errorString()));
     m_bytes = std::span<const char>(reinterpret_cast<const char *>(data), std::size_t(size));
 }
 

@@ -49,6 +49,20 @@ int checkValue(Qt::CheckState state)
     }
 }
 
+// Writes "Left", "Top", "Width" and "Height" in twips (outer geometry), each only while the
+// window is in the normal state.
+void saveWindowPlacement(QWidget &window, AppSettings &settings)
+{
+    const auto save = [&](const QString &key, int (QRect::*property)() const) {
+        if (IsNormalState(window))
+            settings.setPlacement(key, TwipsFromPixels((window.frameGeometry().*property)()));
+    };
+    save(QStringLiteral("Left"), &QRect::x);
+    save(QStringLiteral("Top"), &QRect::y);
+    save(QStringLiteral("Width"), &QRect::width);
+    save(QStringLiteral("Height"), &QRect::height);
+}
+
 } // namespace
 
 Form1::Form1(UserInteraction &interaction, ResultsSink &results, QWidget *parent)
@@ -282,7 +296,7 @@ void Form1::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    SaveWindowPlacement(*this, m_settings);
+    saveWindowPlacement(*this, m_settings);
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
         if (window != this && window->isVisible())

@@ -79,6 +79,9 @@ public:
     // A run or a folder walk is under way: the file list stays as it is.
     bool isBusy() const { return isRunning() || m_walking; }
     bool isPreviewWaiting() const;
+    // How long a folder walk runs before it lets the window's events through; 0 lets them
+    // through at every folder and entry, so a test knows where the walk stands.
+    void setWalkYieldInterval(int milliseconds) { m_walkYieldIntervalMs = milliseconds; }
     WindowRunHost &runHost() { return *m_run; }
     QStringList files() const;
     TextListModel &fileList() { return *m_files; }
@@ -156,4 +159,5 @@ private:
     bool m_previewBusy = false;
     bool m_walking = false;
     bool m_stopWalk = false;
+    int m_walkYieldIntervalMs = 30;
 };

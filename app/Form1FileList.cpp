@@ -2,13 +2,13 @@
 
 #include "FileListView.h"
 #include "FolderWalk.h"
+#include "LocalPath.h"
 #include "PreviewRunner.h"
 #include "ReportListView.h"
 #include "TextListModel.h"
 #include "UserInteraction.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QItemSelectionModel>
 
 // The file list's commands: adding files and folder trees, drops, removing rows, and the
@@ -69,7 +69,8 @@ void Form1::appendFolderTree(const QString &folder, const QString &pattern)
                     [this] {
                         QCoreApplication::processEvents();
                         return !m_stopWalk;
-                    });
+                    },
+                    m_walkYieldIntervalMs);
     walk.addFolder(folder, pattern);
     m_walking = false;
     updateCommandStates();
@@ -86,7 +87,7 @@ void Form1::AddDroppedFiles(const QStringList &paths)
     // Files between folders go in as one block each; every folder adds its tree where it lies.
     QStringList files;
     for (const QString &path : paths) {
-        if (!QFileInfo(path).isDir()) {
+        if (!IsFolder(path)) {
             files << path;
             continue;
         }

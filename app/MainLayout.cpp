@@ -10,12 +10,6 @@ void setSize(int &target, int value)
 
 } // namespace
 
-QRect PixelsFromTwips(const QRect &twips)
-{
-    return {PixelsFromTwips(twips.x()), PixelsFromTwips(twips.y()), PixelsFromTwips(twips.width()),
-            PixelsFromTwips(twips.height())};
-}
-
 void LayOutMainWindow(MainLayout &layout, int W, int H)
 {
     setSize(layout.tabWidth, W - 240);

@@ -1,12 +1,48 @@
 #include "Form1.h"
 #include "Form2.h"
+#include "LocalPath.h"
+#include "ProgramArguments.h"
 #include "QtUserInteraction.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// The arguments as the system gave them: a file name that is no UTF-8 keeps its bytes.
+QStringList argumentsAfterName(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << PathFromLocalBytes(argv[i]);
+    return arguments;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // The help and the version are answered before any window system is asked for.
+    const ProgramArguments early = ParseProgramArguments(argumentsAfterName(argc, argv), QDir::currentPath());
+    if (early.action == ProgramArguments::Action::ShowHelp) {
+        std::fputs(qPrintable(ProgramUsage()), stdout);
+        return 0;
+    }
+    if (early.action == ProgramArguments::Action::ShowVersion) {
+        std::printf("tallivorn %s\n", PROJECT_VERSION);
+        return 0;
+    }
+
     QApplication app(argc, argv);
+    // Qt has taken its own options (-platform, -style ...) out of argc and argv by now.
+    const ProgramArguments arguments = ParseProgramArguments(argumentsAfterName(argc, argv), QDir::currentPath());
+    if (arguments.action == ProgramArguments::Action::Refuse) {
+        std::fprintf(stderr, "tallivorn: %s\n\n%s", qPrintable(arguments.error), qPrintable(ProgramUsage()));
+        return 2;
+    }
     // Ties the windows to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.orvandel.Tallivorn"));
     QtUserInteraction interaction;
@@ -17,5 +53,9 @@ int main(int argc, char *argv[])
     QObject::connect(&form, &Form1::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     QObject::connect(&results, &Form2::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     form.show();
+    // The files and folders given are listed once the window shows, after the splash, so a
+    // long folder walk runs in a window the user can see and close.
+    if (!arguments.paths.isEmpty())
+        QTimer::singleShot(0, &form, [&form, paths = arguments.paths] { form.AddDroppedFiles(paths); });
     return app.exec();
 }

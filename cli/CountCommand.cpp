@@ -3,6 +3,7 @@
 #include "AnalysisRun.h"
 #include "FileHelpers.h"
 #include "FilesReportText.h"
+#include "LocalPath.h"
 #include "RunFailure.h"
 #include "TableText.h"
 
@@ -92,7 +93,8 @@ void CountCommand::reportPages(const FileReport &row)
 
 void CountCommand::writeMessage(const QString &line)
 {
-    std::fputs(line.toLocal8Bit().constData(), m_err);
+    // A file named in the line keeps its own bytes, so the name can be used as it is.
+    std::fputs(LocalBytesFromPath(line).constData(), m_err);
     std::fputc('\n', m_err);
     std::fflush(m_err);
 }

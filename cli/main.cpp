@@ -1,5 +1,6 @@
 // tallivorn-count: the analysis of the Tallivorn window, for scripts.
 #include "CountCommand.h"
+#include "LocalPath.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -49,7 +50,11 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The files to count."),
                                  QStringLiteral("FILE..."));
 
-    if (!parser.parse(app.arguments()))
+    // The arguments as the system gave them: a file name that is no UTF-8 keeps its bytes.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << PathFromLocalBytes(argv[i]);
+    if (!parser.parse(arguments))
         return usageError(parser, parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);

@@ -1,5 +1,7 @@
 #include "DroppedFiles.h"
 
+#include "LocalPath.h"
+
 #include <QMimeData>
 #include <QUrl>
 
@@ -13,9 +15,12 @@ std::optional<QStringList> DroppedLocalFiles(const QMimeData *data)
     QStringList paths;
     paths.reserve(urls.size());
     for (const QUrl &url : urls) {
-        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+        if (!url.isLocalFile() || url.path().isEmpty())
             return std::nullopt;
-        paths << url.toLocalFile();
+        // The URL carries the name's bytes percent-encoded; toLocalFile() would read them as
+        // UTF-8 and lose a Latin-1 name's.
+        const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
+        paths << PathFromLocalBytes(QByteArray::fromPercentEncoding(encoded));
     }
     return paths;
 }

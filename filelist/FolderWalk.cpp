@@ -1,9 +1,8 @@
 #include "FolderWalk.h"
 
 #include "FileHelpers.h"
+#include "LocalPath.h"
 
-#include <QByteArrayView>
-#include <QFile>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,7 +19,7 @@ class DirectoryReader
 {
 public:
     explicit DirectoryReader(const QString &path)
-        : m_dir(opendir(QFile::encodeName(path).constData()))
+        : m_dir(opendir(LocalBytesFromPath(path).constData()))
     {
     }
     ~DirectoryReader()
@@ -44,16 +43,6 @@ bool isDotOrDotDot(const char *name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// A name that is not valid UTF-8 cannot be written back into a path from the text a row
-// holds, so it is left out rather than listed as a file that does not exist.
-bool nameAsText(const char *name, QString &text)
-{
-    const QByteArrayView bytes(name);
-    if (!bytes.isValidUtf8())
-        return false;
-    text = QString::fromUtf8(bytes);
-    return true;
-}
 
 struct FolderId
 {
@@ -125,7 +114,7 @@ void CollectSubFolders(QStringList &folders, bool recurse, const WalkYield &yiel
     std::unordered_set<FolderId, FolderIdHash> seen;
     for (const QString &folder : std::as_const(folders)) {
         struct stat st;
-        if (stat(QFile::encodeName(folder).constData(), &st) == 0)
+        if (stat(LocalBytesFromPath(folder).constData(), &st) == 0)
             seen.insert(idOf(st));
     }
     const qsizetype given = folders.size();
@@ -147,9 +136,8 @@ void CollectSubFolders(QStringList &folders, bool recurse, const WalkYield &yiel
             struct stat st;
             if (fstatat(reader.fd(), entry->d_name, &st, 0) != 0 || !S_ISDIR(st.st_mode))
                 continue; // a file, or a broken link
-            QString name;
-            if (!nameAsText(entry->d_name, name))
-                continue;
+            // Whatever its bytes: a name that is no UTF-8 keeps them (Latin-1 from an old zip).
+            const QString name = PathFromLocalBytes(entry->d_name);
             // A link to a folder already listed (its parent, say) would list it again, or forever.
             if (!seen.insert(idOf(st)).second)
                 continue;
@@ -165,7 +153,6 @@ QStringList ListFiles(const QString &folder, const FilePattern &pattern)
         path += QLatin1Char('/');
     DirectoryReader reader(path);
     QStringList names;
-    QString name;
     while (const dirent *entry = reader.next()) {
         if (isDotOrDotDot(entry->d_name))
             continue;
@@ -176,7 +163,8 @@ QStringList ListFiles(const QString &folder, const FilePattern &pattern)
             if (fstatat(reader.fd(), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
                 continue;
         }
-        if (nameAsText(entry->d_name, name) && pattern.matches(name))
+        const QString name = PathFromLocalBytes(entry->d_name);
+        if (pattern.matches(name))
             names << name;
     }
     return names;

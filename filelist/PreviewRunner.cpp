@@ -77,8 +77,6 @@ void PreviewRunner::convertPages(int first, int last)
     m_process = std::make_unique<QProcess>();
     QProcess *process = m_process.get();
     // A preview reports nothing, not even the converter's reasons.
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     // Queued, so the process is not deleted inside its own signal. The notice of a dropped
     // preview's converter may still be queued when the next one starts; its number tells.
@@ -91,7 +89,11 @@ void PreviewRunner::convertPages(int first, int last)
                     converterEnded(conversion, false);
             },
             Qt::QueuedConnection);
-    process->start(ConverterPath(), arguments);
+    // The command goes to a serving converter, not on its command line: the PDF's path then
+    // reaches it with its own bytes, whatever they are. The converter ends with its input.
+    process->start(ConverterPath(), {QStringLiteral("--serve")});
+    process->write(ServeCommand(arguments));
+    process->closeWriteChannel();
 }
 
 void PreviewRunner::converterEnded(quint64 conversion, bool started)
@@ -99,7 +101,9 @@ void PreviewRunner::converterEnded(quint64 conversion, bool started)
     if (conversion != m_conversion || !m_process)
         return; // a dropped preview's converter
     QProcess *process = m_process.get();
-    const bool converted = started && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    // The answer to the one command: its exit status, a space and the converter's line.
+    const bool converted = started && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0
+                           && process->readAllStandardOutput().startsWith("0 ");
     m_process.release()->deleteLater();
 
     const QString textPath = m_folder->filePath(QStringLiteral("preview.txt"));

@@ -1,5 +1,7 @@
 #include "TextListModel.h"
 
+#include "LocalPath.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -18,8 +20,9 @@ QVariant TextListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
+    // A path keeps the bytes of a name that is no UTF-8; it shows them as U+FFFD.
     if (role == Qt::DisplayRole)
-        return text(index.row());
+        return DisplayedPath(text(index.row()));
     return {};
 }
 

@@ -3,9 +3,9 @@
 #include "CommandBar.h"
 #include "FilesWindow.h"
 #include "LinkLabel.h"
-#include "MainLayout.h"
 #include "ResultsModel.h"
 #include "ResultsView.h"
+#include "Twips.h"
 #include "WindowHelpers.h"
 
 #include <QApplication>

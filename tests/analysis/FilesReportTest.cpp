@@ -1,5 +1,6 @@
 #include "FilesReport.h"
 #include "FilesReportText.h"
+#include "LocalPath.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,15 @@ TEST(FilesReportText, AlignedLikeTheWordTable)
     EXPECT_EQ(lines[2].left(13), "tab here.pdf\t");
     EXPECT_EQ(lines[3].left(19), "Total       \t12   \t");
     EXPECT_TRUE(lines[4].isEmpty());
+}
+
+// The report keeps the name's own bytes; its cells show what is no UTF-8 as U+FFFD.
+TEST(FilesReportText, ANameThatIsNoUtf8ShowsReplacementCharacters)
+{
+    FilesReport report;
+    report.set(counted(0, PathFromLocalBytes("caf\xE9.pdf"), 1, {}, 1));
+    EXPECT_EQ(LocalBytesFromPath(report.files()[0].file), "caf\xE9.pdf");
+    EXPECT_EQ(FilesReportTable(report)[1][0], QString::fromUtf8("caf\xEF\xBF\xBD.pdf"));
 }
 
 TEST(FilesReportText, WarningsNameThePages)

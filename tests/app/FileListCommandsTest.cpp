@@ -354,11 +354,13 @@ void FileListCommandsTest::dropAddsFoldersWhereTheyLie()
 void FileListCommandsTest::closingDuringAWalkStopsIt()
 {
     Form1Fixture fixture;
-    // Enough folders that the walk lets the window's events through on the way.
-    for (int f = 0; f < 2000; ++f)
-        QVERIFY(QDir().mkpath(fixture.path(QStringLiteral("big/%1/%2").arg(f / 50).arg(f % 50))));
-    makeFiles(fixture.path("big"), {"top.pdf", "0/0/deep.pdf"});
+    for (const char *folder : {"big/0/0", "big/0/1", "big/1"})
+        QVERIFY(QDir().mkpath(fixture.path(folder)));
+    makeFiles(fixture.path("big"), {"top.pdf", "0/0/deep.pdf", "1/b.pdf"});
     Form1 &form = fixture.startShown();
+    // The walk lets the window's events through at its first chance: when it has opened the
+    // top folder, before any file is listed.
+    form.setWalkYieldInterval(0);
     bool checked = false;
     QTimer::singleShot(0, &form, [&] {
         checked = true;
@@ -376,8 +378,7 @@ void FileListCommandsTest::closingDuringAWalkStopsIt()
     QVERIFY(checked);
     QVERIFY(!form.isVisible());
     QVERIFY(!form.isWalking());
-    QVERIFY(!form.files().contains(fixture.path("big/0/0/deep.pdf")));
-    QVERIFY(!form.files().contains("/a.pdf"));
+    QCOMPARE(form.files(), QStringList());
     QVERIFY(fixture.interaction().prompts().isEmpty());
 }
 

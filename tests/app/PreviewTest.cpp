@@ -2,6 +2,7 @@
 
 #include "FileListView.h"
 #include "PreviewRunner.h"
+#include "StandInConverter.h"
 #include "TestPdf.h"
 #include "TextListModel.h"
 #include "TextReader.h"
@@ -79,7 +80,7 @@ bool writeConverterScript(const QString &path, const QByteArray &lines)
     QFile script(path);
     if (!script.open(QIODevice::WriteOnly))
         return false;
-    script.write("#!/bin/sh\n" + lines + "\nexec '" + qgetenv("TALLIVORN_CONVERTER") + "' \"$@\"\n");
+    script.write(StandInConverterScript(lines + "\nexec '" + qgetenv("TALLIVORN_CONVERTER") + "' \"$@\""));
     return script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
 }
 

@@ -1,9 +1,11 @@
 #include "Form1Fixture.h"
 
+#include "DroppedFiles.h"
 #include "FileListView.h"
 #include "FilesModel.h"
 #include "FilesWindow.h"
 #include "LinkLabel.h"
+#include "LocalPath.h"
 #include "ResultsModel.h"
 #include "ResultsView.h"
 #include "ResultTable.h"
@@ -14,12 +16,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QToolBar>
+#include <QUrl>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 using Kind = ScriptedInteraction::Kind;
 
@@ -71,6 +78,7 @@ private slots:
     void resultsWindowAfterARun();
     void filesWindowAfterARun();
     void closingDuringARunStopsItAndCleansUp();
+    void nameThatIsNoUtf8FromEveryWay();
 
 private:
     QTemporaryDir m_pdfs;
@@ -389,6 +397,43 @@ void RunFromWindowTest::resultsWindowAfterARun()
     QCOMPARE(unloaded.count(), 1);
     QVERIFY(!form.isVisible());
     QCOMPARE(fixture.stored("Left"), QStringLiteral("<none>"));
+}
+
+// A name in Latin-1, from an old zip archive, is listed whichever way it comes, shown with a
+// replacement character, previewed and counted by its own bytes.
+void RunFromWindowTest::nameThatIsNoUtf8FromEveryWay()
+{
+    Form1Fixture fixture;
+    const QByteArray folder = QFile::encodeName(fixture.path("zip"));
+    const QByteArray bytes = folder + "/caf\xE9.pdf";
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    QVERIFY(QFile::copy(m_hello, fixture.path("zip/plain.pdf")));
+    QVERIFY(std::rename(QFile::encodeName(fixture.path("zip/plain.pdf")).constData(), bytes.constData()) == 0);
+    const QString path = PathFromLocalBytes(bytes);
+
+    fixture.interaction().queueOpenFileNames({path});
+    fixture.interaction().queueInputText("pdf");
+    fixture.interaction().queueDirectory(fixture.path("zip"));
+    Form1 &form = fixture.startShown();
+    form.AddFiles();
+    form.AddFolder();
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"))});
+    const auto droppedPaths = DroppedLocalFiles(&dropped);
+    QVERIFY(droppedPaths.has_value());
+    form.AddDroppedFiles(*droppedPaths);
+    QCOMPARE(form.files(), QStringList({path, path, path}));
+    QCOMPARE(form.fileList().data(form.fileList().index(0, 0)).toString(), fixture.path("zip/caf\uFFFD.pdf"));
+
+    form.ListView1->setCurrentIndex(form.fileList().index(1, 0));
+    form.ShowPreview();
+    QVERIFY(QTest::qWaitFor([&form] { return !form.isPreviewWaiting(); }, 60000));
+    QCOMPARE(form.previewList().texts(), QStringList({"Hello world", "", "\f"}));
+
+    form.Start();
+    QCOMPARE(fixture.interaction().messageTexts(), QStringList());
+    QCOMPARE(labels(fixture.results()), totals(6, 6, 39, 33));
+    ::unlink(bytes.constData());
 }
 
 QTEST_MAIN(RunFromWindowTest)

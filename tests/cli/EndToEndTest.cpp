@@ -227,6 +227,24 @@ TEST_F(EndToEndTest, AwkwardFileNames)
     EXPECT_EQ(result.err, QByteArray());
 }
 
+// A name in Latin-1, as old zip archives hold them, is no UTF-8: the file is counted all the
+// same, shown with a replacement character in the table, and named by its own bytes on stderr.
+TEST_F(EndToEndTest, FileNameThatIsNoUtf8IsCountedByItsBytes)
+{
+    MakePdf("latin1/cafe.pdf", {{"espresso"}});
+    const QByteArray latin1Name = QFile::encodeName(Path("latin1")) + "/caf\xE9.pdf";
+    ASSERT_EQ(::rename(QFile::encodeName(Path("latin1/cafe.pdf")).constData(), latin1Name.constData()), 0);
+    // Qt's own clean-up cannot name the file.
+    const std::unique_ptr<const char, int (*)(const char *)> removeAtEnd(latin1Name.constData(), ::unlink);
+    // The shell hands over the bytes: the glob, and a name of a file that is not there.
+    CountRun run;
+    run.launcher = {"/bin/sh", "-c", "exec \"$0\" \"$@\" latin1/* \"$(printf 'latin1/gon\\351.pdf')\""};
+    const CountResult result = Run({"--tsv", "--per-file"}, run);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, Tsv(1, 2, 10, 9, true, {"latin1/caf\uFFFD.pdf\tespresso\t1"}));
+    EXPECT_EQ(result.err, QByteArray("tallivorn-count: latin1/gon\xE9.pdf: No such file or directory\n"));
+}
+
 // A locked PDF listed before an open one: "secret words" and "open words", one page each.
 struct PasswordCase
 {

@@ -216,12 +216,10 @@ TEST_F(CalcExportTest, TheReportIsASecondSheetFiles)
     uno::Reference<frame::XController> controller =
         uno::Reference<frame::XModel>(document, uno::UNO_QUERY_THROW)->getCurrentController();
     uno::Reference<sheet::XSpreadsheetView> view(controller, uno::UNO_QUERY);
-    if (view.is())
-        EXPECT_EQ(std::string(uno::Reference<container::XNamed>(view->getActiveSheet(), uno::UNO_QUERY_THROW)
-                                  ->getName()
-                                  .toUtf8()
-                                  .getStr()),
-                  "Sheet1");
+    if (view.is()) {
+        const auto active = uno::Reference<container::XNamed>(view->getActiveSheet(), uno::UNO_QUERY_THROW)->getName();
+        EXPECT_EQ(std::string(active.toUtf8().getStr()), "Sheet1");
+    }
 }
 
 TEST_F(CalcExportTest, AnOfficeThatStopsAnsweringPartWayIsGivenUpWithinTheLimit)

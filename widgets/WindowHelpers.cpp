@@ -1,7 +1,6 @@
 #include "WindowHelpers.h"
 
-#include "AppSettings.h"
-#include "MainLayout.h"
+#include "Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,11 +21,6 @@ void setBackground(QWidget &widget, const QColor &colour)
     palette.setColor(QPalette::Window, colour);
     widget.setPalette(palette);
     widget.setAutoFillBackground(true);
-}
-
-bool isNormalState(const QWidget &window)
-{
-    return !(window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 } // namespace
@@ -54,16 +48,9 @@ void SetFaceColors(QWidget &window)
     }
 }
 
-void SaveWindowPlacement(QWidget &window, AppSettings &settings)
+bool IsNormalState(const QWidget &window)
 {
-    const auto save = [&](const QString &key, int (QRect::*property)() const) {
-        if (isNormalState(window))
-            settings.setPlacement(key, TwipsFromPixels((window.frameGeometry().*property)()));
-    };
-    save(QStringLiteral("Left"), &QRect::x);
-    save(QStringLiteral("Top"), &QRect::y);
-    save(QStringLiteral("Width"), &QRect::width);
-    save(QStringLiteral("Height"), &QRect::height);
+    return !(window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 DesignClientArea ClientAreaTwips(const QMainWindow &window, int designTopTwips)

@@ -1,6 +1,5 @@
 #pragma once
 
-class AppSettings;
 class QMainWindow;
 class QWidget;
 
@@ -22,6 +21,5 @@ struct DesignClientArea
 };
 DesignClientArea ClientAreaTwips(const QMainWindow &window, int designTopTwips);
 
-// Writes "Left", "Top", "Width" and "Height" in twips (outer geometry), each only while the
-// window is in the normal state, neither minimised, maximised nor full screen.
-void SaveWindowPlacement(QWidget &window, AppSettings &settings);
+// Neither minimised, maximised nor full screen.
+bool IsNormalState(const QWidget &window);
