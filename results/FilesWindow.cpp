@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,6 +37,7 @@ FilesWindow::FilesWindow(UserInteraction &interaction, QWidget *parent)
     FilesTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     FilesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FilesTable->setWordWrap(false);
+    FilesTable->verticalHeader()->setDefaultSectionSize(FilesTable->fontMetrics().height() + 6);
     FilesTable->setSortingEnabled(false); // sorted by our own header clicks, so the list order comes first
     QHeaderView *header = FilesTable->horizontalHeader();
     header->setSectionsClickable(true);
@@ -67,7 +70,22 @@ FilesWindow::FilesWindow(UserInteraction &interaction, QWidget *parent)
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     addAction(closeAction);
 
-    resize(960, 320);
+}
+
+QSize FilesWindow::sizeHint() const
+{
+    const QHeaderView *header = FilesTable->horizontalHeader();
+    const int frame = 2 * FilesTable->frameWidth();
+    const QMargins margins = layout()->contentsMargins();
+    const int width = header->length() + frame + FilesTable->verticalScrollBar()->sizeHint().width()
+        + margins.left() + margins.right();
+    const int height = header->height() + FilesTable->verticalHeader()->length() + frame
+        + FilesTable->horizontalScrollBar()->sizeHint().height() + layout()->spacing()
+        + CopyButton->sizeHint().height() + margins.top() + margins.bottom();
+    QSize wanted(std::max(width, 480), std::max(height, 200));
+    if (const QScreen *shown = screen())
+        wanted = wanted.boundedTo(shown->availableGeometry().size() * 9 / 10);
+    return wanted;
 }
 
 void FilesWindow::setReport(const FilesReport &report)

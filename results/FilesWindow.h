@@ -22,6 +22,9 @@ public:
     void setReport(const FilesReport &report);
     FilesModel &model() { return *m_model; }
 
+    // Room for the whole table where the screen has it.
+    QSize sizeHint() const override;
+
     void Copy();
     // Asks for a file name (and whether to replace an existing file), then saves.
     void Save();

@@ -75,7 +75,11 @@ void Form2::createControls()
     // Shown once a run has told what its files held; placed right of the totals.
     Label5 = new LinkLabel(Frame1);
     Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setFont(font);
+    // Smaller than the totals, so that at the design width the caption fits in the room they
+    // leave in three lines at most.
+    QFont linkFont = font;
+    linkFont.setPointSizeF(9);
+    Label5->setFont(linkFont);
     Label5->setWordWrap(true);
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label5->setAccessibleName(QStringLiteral("Files"));
@@ -243,10 +247,8 @@ void Form2::setFilesReport(const FilesReport &report)
     const FilesTotal total = report.total();
     const QString caption = FilesCaption(total);
     QString link = caption.toHtmlEscaped();
-    if (total.pagesWithoutText > 0) {
-        const qsizetype semicolon = link.indexOf(QLatin1Char(';'));
-        link.insert(semicolon + 2, QStringLiteral("<img src=\":/icons/warning.svg\" width=\"16\" height=\"16\"> "));
-    }
+    if (total.pagesWithoutText > 0)
+        link.prepend(QStringLiteral("<img src=\":/icons/warning.svg\" width=\"16\" height=\"16\">&nbsp;"));
     Label5->setLink(link, QStringLiteral("files"));
     Label5->setAccessibleName(caption);
     Label5->setVisible(!report.isEmpty());
@@ -255,17 +257,16 @@ void Form2::setFilesReport(const FilesReport &report)
         m_filesWindow->setReport(m_filesReport);
 }
 
-// Right of the totals (which grow with their numbers), over the height of both rows of labels,
-// as wide as the frame leaves; a long caption wraps.
+// Right of the totals (which grow with their numbers), from the top of the first row of
+// labels down to the frame's bottom edge, as wide as the frame leaves; a long caption wraps.
 void Form2::placeLabel5()
 {
-    const int gap = PixelsFromTwips(240);
     const int left = std::max({Label1->geometry().right(), Label2->geometry().right(), Label3->geometry().right(),
                                Label4->geometry().right()})
-        + gap;
+        + PixelsFromTwips(120);
     const int top = PixelsFromTwips(300);
     const int width = std::max(Frame1->width() - left - PixelsFromTwips(120), PixelsFromTwips(600));
-    const int height = PixelsFromTwips(645 + 270 - 300);
+    const int height = PixelsFromTwips(ResultsLayout::FrameHeight - 300 - 45);
     Label5->setGeometry(left, top, width, height);
 }
 
@@ -275,6 +276,10 @@ void Form2::ShowFiles()
         m_filesWindow = new FilesWindow(m_interaction, this);
         m_filesWindow->setWindowIcon(windowIcon());
         m_filesWindow->setReport(m_filesReport);
+        // Below the totals, over the word table, with room for the whole table.
+        m_filesWindow->resize(m_filesWindow->sizeHint());
+        const QPoint below = Frame1->mapToGlobal(QPoint(0, Frame1->height() + PixelsFromTwips(300)));
+        m_filesWindow->move(frameGeometry().center().x() - m_filesWindow->width() / 2, below.y());
     }
     m_filesWindow->show();
     m_filesWindow->raise();

@@ -146,7 +146,9 @@ void FilesWindowTest::labelRightOfTheTotals()
     for (int i = 0; i < 4; ++i)
         QCOMPARE(totals[i]->geometry(), before[i]);
     QCOMPARE(m_form->Label1->text(), QStringLiteral(" Word count: 1234567"));
-    QCOMPARE(label->font(), m_form->Label4->font());
+    QCOMPARE(label->font().family(), QStringLiteral("Calibri"));
+    QVERIFY(label->font().bold());
+    QCOMPARE(m_form->Label4->font().pointSizeF(), 11.25);
     QVERIFY(label->x() > std::max(m_form->Label3->geometry().right(), m_form->Label4->geometry().right()));
     QVERIFY(label->geometry().bottom() < m_form->Frame1->height());
     QVERIFY(label->geometry().right() < m_form->Frame1->width());
@@ -185,7 +187,7 @@ void FilesWindowTest::captions()
     const QString text = m_form->Label5->text();
     QCOMPARE(m_form->Label5->accessibleName(), caption);
     QVERIFY2(text.startsWith(QStringLiteral("<a href=")), qPrintable(text));
-    // The warning icon goes with the pages without text, and only with them.
+    // The warning icon is there when pages had no text, and only then.
     QCOMPARE(text.contains(QStringLiteral("warning.svg")), pagesWithoutText > 0);
 }
 
@@ -197,7 +199,7 @@ void FilesWindowTest::linkOpensTheWindowFromTheKeyboard()
     QVERIFY(label->textInteractionFlags() & Qt::LinksAccessibleByKeyboard);
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     label->setFocus(Qt::TabFocusReason);
-    QVERIFY(label->selectedText().startsWith(QStringLiteral("Files: 3, pages: 11;"))); // the link shows the focus
+    QVERIFY(label->selectedText().contains(QStringLiteral("Files: 3, pages: 11;"))); // the link shows the focus
     // Tab and Shift+Tab pass over it like over a button.
     QTest::keyClick(label, Qt::Key_Tab);
     QVERIFY(!label->hasFocus());
