@@ -9,7 +9,8 @@
 
 namespace {
 
-enum CharClass : unsigned char { Other, Letter, Space, CarriageReturn, LineFeed, FormFeed, OtherWhite, NonAscii };
+// The classes from FormFeed on are rare, and tested apart from the common ones.
+enum CharClass : unsigned char { Other, Letter, Space, CarriageReturn, LineFeed, NonAscii, FormFeed, OtherWhite };
 
 constexpr std::array<unsigned char, 256> makeClasses()
 {
@@ -286,6 +287,7 @@ TextTotals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *en
                 appendLetters(start, p);
                 continue;
             }
+            // Few enough cases that they are tested one after another, not looked up in a table.
             switch (cls) {
             case Space:
                 ++counters.spaces;
@@ -298,13 +300,6 @@ TextTotals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *en
             case LineFeed:
                 ++counters.lineFeeds;
                 break;
-            case FormFeed:
-                endPage(page, (p - begin) - bytesWithoutUnit, counters.white(), counters.unreadable);
-                ++counters.formFeeds;
-                break;
-            case OtherWhite:
-                ++counters.otherWhite;
-                break;
             case NonAscii: {
                 const Utf8Step step = DecodeUtf8Step(p, end);
                 bytesWithoutUnit += step.bytes - step.units;
@@ -314,6 +309,12 @@ TextTotals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *en
                 continue;
             }
             default:
+                if (cls == FormFeed) [[unlikely]] {
+                    endPage(page, (p - begin) - bytesWithoutUnit, counters.white(), counters.unreadable);
+                    ++counters.formFeeds;
+                } else if (cls == OtherWhite) [[unlikely]] {
+                    ++counters.otherWhite;
+                }
                 break;
             }
             ++p;
@@ -351,22 +352,16 @@ TextTotals TextScanner::scanUtf16(const unsigned char *p, const unsigned char *e
                 continue;
             }
             if (cls != Space && cls != CarriageReturn) {
-                switch (cls) {
-                case LineFeed:
-                    ++counters.lineFeeds;
-                    break;
-                case FormFeed:
-                    endPage(page, (p - begin) / 2, counters.white(), counters.unreadable);
-                    ++counters.formFeeds;
-                    break;
-                case OtherWhite:
-                    ++counters.otherWhite;
-                    break;
-                case NonAscii:
-                    counters.unreadable += isUnreadableUnit(unit);
-                    break;
-                default:
-                    break;
+                counters.lineFeeds += cls == LineFeed;
+                if (cls >= NonAscii) {
+                    if (cls == NonAscii) {
+                        counters.unreadable += isUnreadableUnit(unit);
+                    } else if (cls == FormFeed) {
+                        endPage(page, (p - begin) / 2, counters.white(), counters.unreadable);
+                        ++counters.formFeeds;
+                    } else {
+                        ++counters.otherWhite;
+                    }
                 }
                 continue;
             }
