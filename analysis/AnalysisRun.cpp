@@ -40,13 +40,6 @@ int percentOf(double done, double total)
     return total > 0 ? int(std::nearbyint(done / total * 100.0)) : 0;
 }
 
-// A scan without a text layer converts to page breaks and line ends only.
-bool HoldsNoText(std::span<const char> bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return c == '\r' || c == '\n' || c == '\f' || c == ' ' || c == '\t'; });
-}
-
 } // namespace
 
 int RunHost::converterCount() const
@@ -60,7 +53,7 @@ void RunHost::reportUnreadable(int, const QString &path, const ConversionFailure
                           FailureDetails(failure));
 }
 
-void RunHost::reportNoText(int, const QString &) {}
+void RunHost::reportPages(int, const FileReport &) {}
 
 void RunHost::textCounted(int, const TextTotals &) {}
 
@@ -111,6 +104,7 @@ bool AnalysisRun::step(int number, const std::function<void()> &action)
     } catch (const std::exception &failure) {
         description = QString::fromLocal8Bit(failure.what());
     }
+    m_lastFailure = description;
     m_host.interaction().message(ErrorReportText(description, number), ErrorReportCaption,
                                  UserInteraction::Icon::Warning);
     return false;
@@ -132,6 +126,8 @@ void AnalysisRun::Start()
     m_textPaths.clear();
     m_listedPaths.clear();
     m_ownTexts.clear();
+    m_problems.clear();
+    m_report.clear();
     m_progress = -1;
     m_totals = RunTotals{};
     try {
@@ -176,6 +172,7 @@ void AnalysisRun::conversionPass()
     m_textPaths.assign(std::size_t(rows), QString());
     m_listedPaths.assign(std::size_t(rows), QString());
     m_ownTexts.assign(std::size_t(rows), m_input == InputKind::Pdf);
+    m_problems.assign(std::size_t(rows), QString());
     if (m_input == InputKind::Pdf) {
         step(300, [this] {
             if (makeWorkFolder())
@@ -228,8 +225,8 @@ void AnalysisRun::convertRow(int row, const QString &path)
                 + QStringLiteral("Note: Leave this box blank if file is not password protected"));
     }
     if (!m_conversions) {
-        m_host.reportUnreadable(row, path, {ConversionFailure::Reason::CannotWrite,
-                                       m_workFolder ? m_workFolder->errorString() : QString()});
+        fileFailed(row, path, {ConversionFailure::Reason::CannotWrite,
+                               m_workFolder ? m_workFolder->errorString() : QString()});
         return;
     }
     // Converters work side by side, one a processor, while the window waits for them; a new
@@ -250,7 +247,7 @@ void AnalysisRun::readTextRow(int row, const QString &path)
     const bool opened = fd >= 0 && input.open(fd, QIODevice::ReadOnly, standardInput ? QFileDevice::DontCloseHandle
                                                                                      : QFileDevice::AutoCloseHandle);
     if (!opened) {
-        m_host.reportUnreadable(row, path, {ConversionFailure::Reason::CannotOpen, QString::fromLocal8Bit(std::strerror(errno))});
+        fileFailed(row, path, {ConversionFailure::Reason::CannotOpen, QString::fromLocal8Bit(std::strerror(errno))});
     } else if (!standardInput && IsRegularFile(path)) {
         m_textPaths[std::size_t(row)] = path;
     } else {
@@ -265,7 +262,7 @@ void AnalysisRun::readTextRow(int row, const QString &path)
         QByteArray chunk(1 << 16, Qt::Uninitialized);
         for (qint64 n; (n = input.read(chunk.data(), chunk.size())) != 0;) {
             if (n < 0) {
-                m_host.reportUnreadable(row, path, {ConversionFailure::Reason::CannotOpen, input.errorString()});
+                fileFailed(row, path, {ConversionFailure::Reason::CannotOpen, input.errorString()});
                 m_textPaths[std::size_t(row)].clear();
                 break;
             }
@@ -297,7 +294,7 @@ void AnalysisRun::takeConvertedFiles()
         if (!file)
             break;
         if (file->textPath.isEmpty())
-            m_host.reportUnreadable(file->row, file->pdfPath, file->failure);
+            fileFailed(file->row, file->pdfPath, file->failure);
         else
             m_textPaths[std::size_t(file->row)] = file->textPath;
     }
@@ -314,18 +311,58 @@ void AnalysisRun::showProgress(double filesDone)
     }
 }
 
+void AnalysisRun::fileFailed(int row, const QString &path, const ConversionFailure &failure)
+{
+    m_problems[std::size_t(row)] = FailureReason(failure);
+    m_host.reportUnreadable(row, path, failure);
+}
+
+// Counts one file's text into the tally, and gives its row of the report.
 TextTotals AnalysisRun::scanTextFile(int row, WordTally &tally)
 {
     const MappedFile file(m_textPaths[std::size_t(row)]);
-    if (m_input == InputKind::Pdf && HoldsNoText(file.bytes()))
-        m_host.reportNoText(row, m_listedPaths[std::size_t(row)]);
     TextScanner scanner(tally, m_host.ignoreCase());
     const TextTotals totals = scanner.scanFile(file.bytes(), [this](double fraction) {
         m_host.setProgress(percentOf(fraction, 1.0));
         pause();
     });
+    FileReport report;
+    report.position = row;
+    report.file = m_listedPaths[std::size_t(row)];
+    report.counted = true;
+    report.pages = scanner.pages();
+    report.words = scanner.words();
+    report.lines = totals.lines;
+    report.charactersWithSpaces = totals.charactersWithSpaces;
+    report.charactersWithoutSpaces = totals.charactersWithoutSpaces;
+    m_report.set(report);
+    m_host.reportPages(row, report);
     m_host.textCounted(row, totals);
     return totals;
+}
+
+// Every listed file that was not counted gets its row with the reason, then the report goes
+// to the results.
+void AnalysisRun::reportFiles(int stepNumber)
+{
+    step(stepNumber, [this] {
+        std::vector<bool> counted(m_listedPaths.size(), false);
+        for (const FileReport &row : m_report.files())
+            counted[std::size_t(row.position)] = true;
+        for (std::size_t row = 0; row < m_listedPaths.size(); ++row) {
+            // A row that was gone from the list when the run read it has no file to tell of.
+            if (counted[row] || m_listedPaths[row].isEmpty())
+                continue;
+            FileReport report;
+            report.position = int(row);
+            report.file = m_listedPaths[row];
+            report.problem = m_problems[row].isEmpty()
+                ? FailureReason({ConversionFailure::Reason::CannotOpen, m_lastFailure})
+                : m_problems[row];
+            m_report.set(report);
+        }
+        m_host.results().setFilesReport(m_report);
+    });
 }
 
 void AnalysisRun::addTotals(const TextTotals &totals, int firstStep)
@@ -370,6 +407,7 @@ void AnalysisRun::combinedMode()
     // The joined text is counted once, as one text.
     addTotals(joined, 530);
     appendRows(QString(), tally, 540);
+    reportFiles(545);
     step(550, [this] { m_host.results().setTotals(m_totals); });
 }
 
@@ -390,6 +428,7 @@ void AnalysisRun::perFileMode()
         }
         step(660, [&] { releaseTextFile(row); });
     }
+    reportFiles(665);
     step(670, [this] { m_host.results().setTotals(m_totals); });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageRanges.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,15 +14,8 @@ class QProcess;
 // programs, or the program named by the environment variable TALLIVORN_CONVERTER.
 QString ConverterPath();
 
-// Pages first to last, counted from 1 and both included; {0, 0} is the whole document.
-struct PageRange
-{
-    int first = 0;
-    int last = 0;
-};
-
 // The converter's arguments: the password (when there is one) as owner password, the page
-// range (when there is one), then the PDF and the text file to write. Passed as a vector, so
+// range (when there is one; {0, 0} is the whole document), then the PDF and the text file to write. Passed as a vector, so
 // quotes and leading dashes in a password or a path reach the converter intact.
 QStringList ConverterArguments(const QString &pdfPath, const QString &password,
                                const QString &textPath, PageRange pages = {});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConversionFailure.h"
+#include "FilesReport.h"
 #include "ResultTable.h"
 #include "TextScanner.h"
 
@@ -34,6 +35,8 @@ public:
     virtual void appendRows(const QString &fileTag, std::vector<WordCount> &&rows) = 0;
     virtual qsizetype rowCount() const = 0;
     virtual void setTotals(const RunTotals &totals) = 0;
+    // What each listed file held; given before the totals.
+    virtual void setFilesReport(const FilesReport &) {}
     // Shows the results (without blocking) in place of the main window.
     virtual void showResults() = 0;
 };
@@ -72,9 +75,10 @@ public:
     // The file at `row` gave no text. The window shows "This file could not be read: ..."
     // with the reason as the message's details.
     virtual void reportUnreadable(int row, const QString &path, const ConversionFailure &failure);
-    // The PDF at `row` holds nothing but line ends, page breaks and spaces, like a scan
-    // without a text layer. It is counted as it is; the window says nothing.
-    virtual void reportNoText(int row, const QString &path);
+    // The file at `row` has been counted: its row of the report, with its pages without text
+    // (like scans without a text layer) and its unreadable ones. The command line warns of
+    // them; the window shows them in its report instead.
+    virtual void reportPages(int row, const FileReport &report);
     // The text of the file at `row` was counted, with the space the run appends to it; its
     // words follow in the results (in per-file mode, as the next rows appended).
     virtual void textCounted(int row, const TextTotals &totals);

@@ -9,7 +9,8 @@
 
 namespace {
 
-enum CharClass : unsigned char { Other, Letter, Space, CarriageReturn, LineFeed, NonAscii };
+// The classes from FormFeed on are rare, and tested apart from the common ones.
+enum CharClass : unsigned char { Other, Letter, Space, CarriageReturn, LineFeed, NonAscii, FormFeed, OtherWhite };
 
 constexpr std::array<unsigned char, 256> makeClasses()
 {
@@ -23,6 +24,9 @@ constexpr std::array<unsigned char, 256> makeClasses()
     classes[' '] = Space;
     classes['\r'] = CarriageReturn;
     classes['\n'] = LineFeed;
+    classes['\f'] = FormFeed;
+    classes['\t'] = OtherWhite;
+    classes['\v'] = OtherWhite;
     return classes;
 }
 constexpr std::array<unsigned char, 256> Classes = makeClasses();
@@ -40,6 +44,12 @@ struct Counters
     std::int64_t carriageReturns = 0;
     std::int64_t lineFeeds = 0;
     std::int64_t spaces = 0;
+    // Only for the pages: white space that is neither of the above, and unreadable characters.
+    std::int64_t otherWhite = 0;
+    std::int64_t formFeeds = 0;
+    std::int64_t unreadable = 0;
+
+    std::int64_t white() const { return spaces + carriageReturns + lineFeeds + otherWhite + formFeeds; }
 
     TextTotals totals() const
     {
@@ -50,6 +60,18 @@ struct Counters
         return t;
     }
 };
+
+// Whether the valid three-byte UTF-8 sequence at p is U+FFFD or a private-use character
+// (U+E000 to U+F8FF: EE 80 80 to EF A3 BF).
+bool isUnreadableSequence(const unsigned char *p)
+{
+    return p[0] == 0xEE || (p[0] == 0xEF && (p[1] <= 0xA3 || (p[1] == 0xBF && p[2] == 0xBD)));
+}
+
+bool isUnreadableUnit(unsigned unit)
+{
+    return unit == 0xFFFD || (unit >= 0xE000 && unit <= 0xF8FF);
+}
 
 } // namespace
 
@@ -105,12 +127,15 @@ TextTotals TextScanner::scanFile(std::span<const char> bytes, const Progress &pr
     const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = begin + bytes.size();
     const bool utf16 = !bytes.empty() && (begin[0] == 0xFF || begin[0] == 0xFE);
+    m_words = 0;
+    m_pageCounts.clear();
     const unsigned char *split = end - begin >= m_parallelThreshold ? separatorNearMiddle(begin, end, utf16) : nullptr;
     const TextTotals totals = split ? scanInTwo(begin, split, end, utf16, progress)
                                     : scanPart(begin, end, utf16, progress);
     // The space the run appends after every file: one more character, and the end of the
     // last token.
     endToken();
+    classifyPages();
     TextTotals withSpace = totals;
     withSpace.charactersWithSpaces += 1;
     return withSpace;
@@ -180,8 +205,46 @@ TextTotals TextScanner::scanInTwo(const unsigned char *begin, const unsigned cha
     // The first half ends just before a separator, so its last token is complete.
     endToken();
     m_tally.merge(secondTally);
+    m_words += second.m_words;
+    takePagesOfSecondPart(second);
     totals += secondTotals;
     return totals;
+}
+
+// The second part's first page goes on the first part's last one: the split is no form feed.
+void TextScanner::takePagesOfSecondPart(const TextScanner &second)
+{
+    PageCounts &joint = m_pageCounts.back();
+    const PageCounts &front = second.m_pageCounts.front();
+    joint.units += front.units;
+    joint.text += front.text;
+    joint.unreadable += front.unreadable;
+    m_pageCounts.insert(m_pageCounts.end(), second.m_pageCounts.begin() + 1, second.m_pageCounts.end());
+}
+
+void TextScanner::endPage(PageStart &start, std::int64_t units, std::int64_t white, std::int64_t unreadable)
+{
+    const std::int64_t pageUnits = units - start.units;
+    m_pageCounts.push_back({pageUnits, pageUnits - (white - start.white), unreadable - start.unreadable});
+    // The form feed itself is white space that belongs to no page.
+    start = {units + 1, white + 1, unreadable};
+}
+
+void TextScanner::classifyPages()
+{
+    // An empty last part is no page: the text ended with a form feed, or was empty.
+    if (!m_pageCounts.empty() && m_pageCounts.back().units == 0)
+        m_pageCounts.pop_back();
+    m_pages = TextPages{};
+    m_pages.count = std::int64_t(m_pageCounts.size());
+    for (std::size_t i = 0; i < m_pageCounts.size(); ++i) {
+        const PageCounts &page = m_pageCounts[i];
+        const auto number = int(i + 1);
+        if (page.text == 0)
+            AddPage(m_pages.withoutText, number);
+        else if (2 * page.unreadable > page.text)
+            AddPage(m_pages.unreadable, number);
+    }
 }
 
 void TextScanner::appendLetters(const unsigned char *begin, const unsigned char *end)
@@ -203,6 +266,7 @@ void TextScanner::endToken()
         return;
     m_tally.addPadded(m_word.data(), m_wordLength);
     m_wordLength = 0;
+    ++m_words;
 }
 
 TextTotals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *end,
@@ -211,6 +275,7 @@ TextTotals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *en
     const unsigned char *const begin = p;
     Counters counters;
     std::int64_t bytesWithoutUnit = 0; // continuation bytes of valid sequences
+    PageStart page;
     while (p < end) {
         const unsigned char *sliceEnd = end - p > Slice ? p + Slice : end;
         while (p < sliceEnd) {
@@ -223,6 +288,7 @@ TextTotals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *en
                 appendLetters(start, p);
                 continue;
             }
+            // Few enough cases that they are tested one after another, not looked up in a table.
             switch (cls) {
             case Space:
                 ++counters.spaces;
@@ -238,10 +304,18 @@ TextTotals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *en
             case NonAscii: {
                 const Utf8Step step = DecodeUtf8Step(p, end);
                 bytesWithoutUnit += step.bytes - step.units;
+                // A byte of an invalid sequence reads as U+FFFD.
+                counters.unreadable += step.bytes == 1 || (step.bytes == 3 && isUnreadableSequence(p));
                 p += step.bytes;
                 continue;
             }
             default:
+                if (cls == FormFeed) [[unlikely]] {
+                    endPage(page, (p - begin) - bytesWithoutUnit, counters.white(), counters.unreadable);
+                    ++counters.formFeeds;
+                } else if (cls == OtherWhite) [[unlikely]] {
+                    ++counters.otherWhite;
+                }
                 break;
             }
             ++p;
@@ -250,6 +324,7 @@ TextTotals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *en
             progress(double(p - begin) / double(end - begin));
     }
     counters.units = (end - begin) - bytesWithoutUnit;
+    endPage(page, counters.units, counters.white(), counters.unreadable);
     return counters.totals();
 }
 
@@ -261,6 +336,7 @@ TextTotals TextScanner::scanUtf16(const unsigned char *p, const unsigned char *e
     // An odd last byte cannot make a whole unit; it reads as one U+FFFD.
     counters.units = (end - begin + 1) / 2;
     const unsigned char *const lastPair = end - ((end - begin) % 2);
+    PageStart page;
     unsigned char letters[256];
     std::size_t letterCount = 0;
     while (p < lastPair) {
@@ -278,6 +354,16 @@ TextTotals TextScanner::scanUtf16(const unsigned char *p, const unsigned char *e
             }
             if (cls != Space && cls != CarriageReturn) {
                 counters.lineFeeds += cls == LineFeed;
+                if (cls >= NonAscii) {
+                    if (cls == NonAscii) {
+                        counters.unreadable += isUnreadableUnit(unit);
+                    } else if (cls == FormFeed) {
+                        endPage(page, (p - begin) / 2, counters.white(), counters.unreadable);
+                        ++counters.formFeeds;
+                    } else {
+                        ++counters.otherWhite;
+                    }
+                }
                 continue;
             }
             appendLetters(letters, letters + letterCount);
@@ -292,5 +378,7 @@ TextTotals TextScanner::scanUtf16(const unsigned char *p, const unsigned char *e
             progress(double(p - begin) / double(end - begin));
     }
     appendLetters(letters, letters + letterCount);
+    counters.unreadable += lastPair != end; // the odd last byte
+    endPage(page, counters.units, counters.white(), counters.unreadable);
     return counters.totals();
 }

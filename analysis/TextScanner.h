@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageRanges.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -19,7 +21,7 @@ struct TextTotals
 };
 
 // Counts a converter text file in one pass over its bytes, without decoding it into a
-// string: the totals, and every word into a tally. A text splits into tokens at carriage
+// string: the totals, every word into a tally, and what its pages hold. A text splits into tokens at carriage
 // returns and spaces; a token's word is its ASCII letters, lower-cased when case is ignored;
 // a token without letters is no word. Since these characters are ASCII, they never occur
 // inside a multi-byte UTF-8 sequence and can be found in the raw bytes.
@@ -43,7 +45,27 @@ public:
     // for one U+FFFD.
     TextTotals scanFile(std::span<const char> bytes, const Progress &progress = {});
 
+    // The words (every occurrence) and the pages of the file scanFile counted last.
+    std::int64_t words() const { return m_words; }
+    const TextPages &pages() const { return m_pages; }
+
 private:
+    // What one page holds, in 16-bit units: all of them, those that are not white space, and
+    // those that are unreadable.
+    struct PageCounts
+    {
+        std::int64_t units = 0;
+        std::int64_t text = 0;
+        std::int64_t unreadable = 0;
+    };
+    // The running totals of a part of the text where its open page began.
+    struct PageStart
+    {
+        std::int64_t units = 0;
+        std::int64_t white = 0;
+        std::int64_t unreadable = 0;
+    };
+
     TextTotals scanPart(const unsigned char *begin, const unsigned char *end, bool utf16, const Progress &progress);
     TextTotals scanInTwo(const unsigned char *begin, const unsigned char *split, const unsigned char *end,
                          bool utf16, const Progress &progress);
@@ -53,12 +75,20 @@ private:
     TextTotals scanUtf16(const unsigned char *p, const unsigned char *end, const Progress &progress);
     void appendLetters(const unsigned char *begin, const unsigned char *end);
     void endToken();
+    // Ends the open page at a form feed (which belongs to no page) or at the part's end, given
+    // the part's running totals up to there.
+    void endPage(PageStart &start, std::int64_t units, std::int64_t white, std::int64_t unreadable);
+    void takePagesOfSecondPart(const TextScanner &second);
+    void classifyPages();
 
     WordTally &m_tally;
     bool m_ignoreCase;
     std::ptrdiff_t m_parallelThreshold;
     std::vector<char> m_word; // the current token's letters, then padding for the tally
     std::size_t m_wordLength = 0;
+    std::int64_t m_words = 0;
+    std::vector<PageCounts> m_pageCounts; // of the part being scanned; the last page is still open
+    TextPages m_pages;
 };
 
 // The number of bytes and of UTF-16 units of the UTF-8 sequence that starts at p with a

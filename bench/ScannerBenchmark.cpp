@@ -7,6 +7,17 @@
 
 namespace {
 
+// The pages a scanner counted in its last file, where it counts pages (0 otherwise), so that
+// the same benchmark measures a scanner with and without them.
+template<typename Scanner>
+std::int64_t ScannedPages(const Scanner &scanner)
+{
+    if constexpr (requires { scanner.pages(); })
+        return scanner.pages().count;
+    else
+        return 0;
+}
+
 const std::string &sampleText()
 {
     static const std::string text = [] {
@@ -52,6 +63,35 @@ void ScanUtf16(benchmark::State &state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
 BENCHMARK(ScanUtf16)->Unit(benchmark::kMillisecond);
+
+// The text as a run meets it: files of one mebibyte (some 250 pages, each ended by a form
+// feed), each counted on its own in one thread, its pages and words told after it.
+void ScanPagedFiles(benchmark::State &state)
+{
+    static const std::vector<std::string> files = [] {
+        const std::string &text = sampleText();
+        std::vector<std::string> split;
+        for (std::size_t at = 0; at + (1u << 20) <= text.size(); at += 1u << 20) {
+            std::string file = text.substr(at, 1u << 20);
+            for (std::size_t page = 4096; page < file.size(); page += 4096)
+                file[page] = '\f';
+            split.push_back(std::move(file));
+        }
+        return split;
+    }();
+    std::int64_t pages = 0;
+    for (auto _ : state) {
+        WordTally tally;
+        for (const std::string &file : files) {
+            TextScanner scanner(tally, true);
+            benchmark::DoNotOptimize(scanner.scanFile(file));
+            pages += ScannedPages(scanner);
+        }
+    }
+    state.counters["pages"] = double(pages) / double(state.iterations());
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(files.size()) << 20);
+}
+BENCHMARK(ScanPagedFiles)->Unit(benchmark::kMillisecond);
 
 void SortDistinctWords(benchmark::State &state)
 {

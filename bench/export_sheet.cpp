@@ -50,7 +50,7 @@ int main(int argc, char **argv)
     clock.start();
     bool failed = false;
     if (arguments[1] == "xlsx") {
-        const QString error = WriteXlsxWorkbook(table, ticked, arguments[3]);
+        const QString error = WriteXlsxWorkbook(table, ticked, arguments[3], FilesReport());
         failed = !error.isEmpty();
         if (failed)
             std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -61,7 +61,7 @@ int main(int argc, char **argv)
         SpreadsheetExport::Settings settings;
         settings.officeArguments = arguments.mid(3);
         settings.answerSeconds = 120;
-        SpreadsheetExport(interaction, {}, settings).run(table, ticked);
+        SpreadsheetExport(interaction, {}, settings).run(table, ticked, FilesReport());
         for (const ScriptedInteraction::Prompt &prompt : interaction.prompts())
             std::fprintf(stderr, "%s\n%s\n", qPrintable(prompt.text), qPrintable(prompt.details));
         failed = !interaction.prompts().isEmpty();

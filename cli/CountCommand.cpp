@@ -3,6 +3,7 @@
 #include "AnalysisRun.h"
 #include "Converter.h"
 #include "FileHelpers.h"
+#include "FilesReportText.h"
 #include "LocalPath.h"
 #include "MessageLines.h"
 #include "PartialRecorder.h"
@@ -91,11 +92,18 @@ void CountCommand::reportUnreadable(int row, const QString &path, const Conversi
         m_recorder->unreadable(positionOf(row), path, reason);
 }
 
-void CountCommand::reportNoText(int row, const QString &path)
+void CountCommand::reportPages(int row, const FileReport &report)
 {
-    writeMessage(NoTextLine(path));
-    if (m_recorder)
-        m_recorder->noText(positionOf(row), path);
+    if (m_options.summary)
+        return;
+    // A shard's partial keeps the lines, so the merge tells them where one run would.
+    for (const QString &warning : {PagesWithoutTextWarning(report), UnreadablePagesWarning(report)}) {
+        if (warning.isEmpty())
+            continue;
+        writeMessage(UnreadableLine(report.file, warning));
+        if (m_recorder)
+            m_recorder->unreadable(positionOf(row), report.file, warning);
+    }
 }
 
 void CountCommand::textCounted(int row, const TextTotals &totals)
@@ -167,8 +175,20 @@ int CountCommand::writePartial()
     return 2;
 }
 
+void CountCommand::writeSummary()
+{
+    const std::vector<QStringList> table = FilesReportTable(m_report);
+    const QByteArray text = (m_options.tsv ? TabSeparatedText(table, u"\n") : AlignedText(table, u"\n")).toUtf8();
+    std::fwrite(text.constData(), 1, std::size_t(text.size()), m_out);
+    std::fflush(m_out);
+}
+
 void CountCommand::writeResults()
 {
+    if (m_options.summary) {
+        writeSummary();
+        return;
+    }
     TableWriter out(m_out, m_options.tsv);
     std::vector<QString> titles;
     std::vector<qsizetype> widths;

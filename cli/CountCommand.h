@@ -24,6 +24,7 @@ struct CountOptions
     bool matchCase = false;
     bool textInput = false;
     bool tsv = false;
+    bool summary = false; // the per-file report instead of the word table
     QString password;
     QStringList files;
     // Each file's place in the whole list, from 1; empty: the files are the whole list.
@@ -70,7 +71,9 @@ public:
     bool stopRequested() const override;
     // One line per file on stderr, "tallivorn-count: FILE: REASON", as command-line tools do.
     void reportUnreadable(int row, const QString &path, const ConversionFailure &failure) override;
-    void reportNoText(int row, const QString &path) override;
+    // Without --summary, one warning line each for a file's pages without text and for its
+    // unreadable pages.
+    void reportPages(int row, const FileReport &report) override;
     void textCounted(int row, const TextTotals &totals) override;
     // A shard's partial is not the whole run: the merge says it, where one run would.
     void reportNothingFound() override;
@@ -80,6 +83,7 @@ public:
     void appendRows(const QString &fileTag, std::vector<WordCount> &&rows) override;
     qsizetype rowCount() const override { return m_table.rowCount(); }
     void setTotals(const RunTotals &totals) override { m_totals = totals; }
+    void setFilesReport(const FilesReport &report) override { m_report = report; }
     void showResults() override {}
 
     // UserInteraction: only messages and the password prompt are ever asked for here.
@@ -98,6 +102,7 @@ private:
     std::int64_t positionOf(int row) const;
     int writePartial();
     void writeResults();
+    void writeSummary();
     void writeMessage(const QString &line);
 
     CountOptions m_options;
@@ -109,6 +114,7 @@ private:
     PartialHeader m_partialHeader;
     std::unique_ptr<PartialRecorder> m_recorder;
     std::unique_ptr<PopplerVersionQuery> m_popplerVersion;
+    FilesReport m_report;
     // Never the user's own store: the command line keeps no settings.
     std::unique_ptr<QTemporaryDir> m_settingsFolder;
     std::unique_ptr<QSettings> m_settings;

@@ -55,6 +55,9 @@ struct Options
                             QStringLiteral("Run J converters side by side (default: one per processor this process "
                                            "may run on)."),
                             QStringLiteral("J")};
+    QCommandLineOption summary{QStringLiteral("summary"),
+                               QStringLiteral("Print what each file holds (pages, pages without text, words, lines, "
+                                              "characters) instead of the word table.")};
     QCommandLineOption merge{QStringLiteral("merge"),
                              QStringLiteral("Merge the partial results of every shard of a list (the arguments) into "
                                             "the table of one run over the whole list.")};
@@ -62,6 +65,8 @@ struct Options
 
 int runMerge(const QCommandLineParser &parser, const Options &o)
 {
+    if (parser.isSet(o.summary))
+        return usageError(QStringLiteral("--summary cannot be used with --merge: partials do not carry the per-file report"));
     for (const QCommandLineOption *option : {&o.perFile, &o.matchCase, &o.password, &o.text, &o.filesFrom, &o.null,
                                              &o.shard, &o.jobs}) {
         if (parser.isSet(*option))
@@ -106,6 +111,8 @@ int runCount(const QCommandLineParser &parser, const Options &o)
                               + QLatin1String(": give the number of converters, from 1 to 4096"));
     }
     QString partialPath;
+    if (parser.isSet(o.partial) && parser.isSet(o.summary))
+        return usageError(QStringLiteral("--summary cannot be used with --partial: a partial holds the word counts"));
     if (parser.isSet(o.partial)) {
         partialPath = parser.value(o.partial);
         if (partialPath.isEmpty())
@@ -122,6 +129,7 @@ int runCount(const QCommandLineParser &parser, const Options &o)
     options.matchCase = parser.isSet(o.matchCase);
     options.textInput = source.textInput;
     options.tsv = parser.isSet(o.tsv);
+    options.summary = parser.isSet(o.summary);
     options.password = parser.value(o.password);
     options.files = std::move(listed.paths);
     options.positions = std::move(listed.positions);
@@ -175,7 +183,7 @@ int main(int argc, char *argv[])
     parser.addVersionOption();
     const Options o;
     parser.addOptions({o.perFile, o.matchCase, o.password, o.text, o.tsv, o.filesFrom, o.null, o.shard, o.partial,
-                       o.jobs, o.merge});
+                       o.jobs, o.merge, o.summary});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The files to count (with --merge: the partials)."),
                                  QStringLiteral("FILE..."));
 

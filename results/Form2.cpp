@@ -1,6 +1,8 @@
 #include "Form2.h"
 
 #include "CommandBar.h"
+#include "FilesWindow.h"
+#include "LinkLabel.h"
 #include "ResultsModel.h"
 #include "ResultsView.h"
 #include "Twips.h"
@@ -70,10 +72,24 @@ void Form2::createControls()
     Label2 = label("Label2", QStringLiteral(" Line Count: "), {240, 645, 1140, 270});
     Label3 = label("Label3", QStringLiteral(" Character Count With Spaces: "), {2640, 300, 2820, 270});
     Label4 = label("Label4", QStringLiteral(" Character Count Without Spaces: "), {2640, 645, 3135, 270});
+    // Shown once a run has told what its files held; placed right of the totals.
+    Label5 = new LinkLabel(Frame1);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    // Smaller than the totals, so that at the design width the caption fits in the room they
+    // leave in three lines at most.
+    QFont linkFont = font;
+    linkFont.setPointSizeF(9);
+    Label5->setFont(linkFont);
+    Label5->setWordWrap(true);
+    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label5->setAccessibleName(QStringLiteral("Files"));
+    Label5->setAccessibleDescription(QStringLiteral("Opens the Files window"));
+    Label5->hide();
+    connect(Label5, &QLabel::linkActivated, this, [this] { ShowFiles(); });
     // White until the window's first use gives it the face colours.
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
-    for (QWidget *widget : std::initializer_list<QWidget *>{Frame1, Label1, Label2, Label3, Label4}) {
+    for (QWidget *widget : std::initializer_list<QWidget *>{Frame1, Label1, Label2, Label3, Label4, Label5}) {
         widget->setPalette(white);
         widget->setAutoFillBackground(true);
     }
@@ -211,6 +227,63 @@ void Form2::setTotals(const RunTotals &totals)
     QLabel *const labels[] = {Label1, Label2, Label3, Label4};
     for (int i = 0; i < 4 && i < captions.size(); ++i)
         setCaption(labels[i], captions[i]);
+    placeLabel5();
+}
+
+QString Form2::FilesCaption(const FilesTotal &total)
+{
+    QString caption = QStringLiteral("Files: %1, pages: %2").arg(total.files).arg(total.pages);
+    if (total.pagesWithoutText > 0)
+        caption += QStringLiteral("; %1 %2 without text")
+                       .arg(total.pagesWithoutText)
+                       .arg(total.pagesWithoutText == 1 ? QLatin1String("page") : QLatin1String("pages"));
+    return caption;
+}
+
+void Form2::setFilesReport(const FilesReport &report)
+{
+    ensureLoaded();
+    m_filesReport = report;
+    const FilesTotal total = report.total();
+    const QString caption = FilesCaption(total);
+    QString link = caption.toHtmlEscaped();
+    if (total.pagesWithoutText > 0)
+        link.prepend(QStringLiteral("<img src=\":/icons/warning.svg\" width=\"16\" height=\"16\">&nbsp;"));
+    Label5->setLink(link, QStringLiteral("files"));
+    Label5->setAccessibleName(caption);
+    Label5->setVisible(!report.isEmpty());
+    placeLabel5();
+    if (m_filesWindow)
+        m_filesWindow->setReport(m_filesReport);
+}
+
+// Right of the totals (which grow with their numbers), from the top of the first row of
+// labels down to the frame's bottom edge, as wide as the frame leaves; a long caption wraps.
+void Form2::placeLabel5()
+{
+    const int left = std::max({Label1->geometry().right(), Label2->geometry().right(), Label3->geometry().right(),
+                               Label4->geometry().right()})
+        + PixelsFromTwips(120);
+    const int top = PixelsFromTwips(300);
+    const int width = std::max(Frame1->width() - left - PixelsFromTwips(120), PixelsFromTwips(600));
+    const int height = PixelsFromTwips(ResultsLayout::FrameHeight - 300 - 45);
+    Label5->setGeometry(left, top, width, height);
+}
+
+void Form2::ShowFiles()
+{
+    if (!m_filesWindow) {
+        m_filesWindow = new FilesWindow(m_interaction, this);
+        m_filesWindow->setWindowIcon(windowIcon());
+        m_filesWindow->setReport(m_filesReport);
+        // Below the totals, over the word table, with room for the whole table.
+        m_filesWindow->resize(m_filesWindow->sizeHint());
+        const QPoint below = Frame1->mapToGlobal(QPoint(0, Frame1->height() + PixelsFromTwips(300)));
+        m_filesWindow->move(frameGeometry().center().x() - m_filesWindow->width() / 2, below.y());
+    }
+    m_filesWindow->show();
+    m_filesWindow->raise();
+    m_filesWindow->activateWindow();
 }
 
 void Form2::showResults()
@@ -238,6 +311,8 @@ void Form2::Back()
     if (m_saving)
         return;
     ClearResults();
+    if (m_filesWindow)
+        m_filesWindow->close();
     if (m_mainWindow)
         m_mainWindow->show();
     hide();
@@ -282,4 +357,5 @@ void Form2::placeControls()
     const QPoint belowBars(0, -m_barsHeight);
     Frame1->setGeometry(PixelsFromTwips(m_layout.frame()).translated(belowBars));
     ListView1->setGeometry(PixelsFromTwips(m_layout.list()).translated(belowBars));
+    placeLabel5();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilesReport.h"
 #include "ResultTable.h"
 #include "ResultsLayout.h"
 #include "RunHost.h"
@@ -8,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
+class FilesWindow;
+class LinkLabel;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -27,7 +30,8 @@ enum ResultsCommandId : int {
 // The results window: the four totals of a run in Frame1, the results table in ListView1 and
 // the toolbar "Standard" with Back and the saves. An analysis run fills it as its results
 // sink; it is built at its first use and lives, hidden between runs, until the program ends.
-// Closing it ends the program.
+// Closing it ends the program. Right of the totals, Label5 tells how many files and pages
+// were read and links to the "Files" window, which shows what each file held.
 class Form2 : public QMainWindow, public ResultsSink
 {
     Q_OBJECT
@@ -43,6 +47,7 @@ public:
     void appendRows(const QString &fileTag, std::vector<WordCount> &&rows) override;
     qsizetype rowCount() const override;
     void setTotals(const RunTotals &totals) override;
+    void setFilesReport(const FilesReport &report) override;
     void showResults() override;
 
     void CreateStaticBar();
@@ -55,6 +60,8 @@ public:
     // The ticked rows in a new Calc sheet, or where no office answers, an .xlsx file.
     void SaveExcel();
     void SaveClipboard();
+    // Opens the "Files" window, or brings it to the front.
+    void ShowFiles();
 
     // Lays the controls out for a client area of W x H twips, toolbar included.
     void Layout(int clientWidth, int clientHeight);
@@ -64,6 +71,11 @@ public:
     // True while a save builds or writes its text; the other saves and Back wait meanwhile.
     bool isSaving() const { return m_saving; }
     ResultsModel &model() { return *m_model; }
+    const FilesReport &filesReport() const { return m_filesReport; }
+    // Null until it is first opened.
+    FilesWindow *filesWindow() const { return m_filesWindow; }
+    // Label5's caption as plain text: "Files: 12, pages: 480; 7 pages without text".
+    static QString FilesCaption(const FilesTotal &total);
     const ResultTable &table() const { return m_table; }
     QToolBar *toolBar() const { return m_toolBar; }
     QAction *commandAction(int id) const;
@@ -77,6 +89,7 @@ public:
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
     QLabel *Label4 = nullptr;
+    LinkLabel *Label5 = nullptr;
     ResultsView *ListView1 = nullptr;
 
 public slots:
@@ -101,12 +114,15 @@ private:
     void setCaption(QLabel *label, const QString &caption);
     void layOutFromWindow();
     void placeControls();
+    void placeLabel5();
     void updateCommandStates();
     void yieldNow();
 
     UserInteraction &m_interaction;
     ResultTable m_table;
     ResultsModel *m_model = nullptr;
+    FilesReport m_filesReport;
+    FilesWindow *m_filesWindow = nullptr;
     QWidget *m_mainWindow = nullptr;
     QToolBar *m_toolBar = nullptr;
     ResultsLayout m_layout;

@@ -88,7 +88,7 @@ void Form2::SaveExcel()
     if (m_saving)
         return;
     Saving saving(*this);
-    m_spreadsheetExport.run(m_table, m_model->ticks());
+    m_spreadsheetExport.run(m_table, m_model->ticks(), m_filesReport);
 }
 
 void Form2::SaveClipboard()

@@ -3,6 +3,7 @@
 #include "CalcHelperExit.h"
 #include "CalcHelperProcess.h"
 #include "FileHelpers.h"
+#include "FilesSheet.h"
 #include "ResultTable.h"
 #include "SheetFiller.h"
 #include "SheetStream.h"
@@ -79,7 +80,7 @@ SpreadsheetExport::SpreadsheetExport(UserInteraction &interaction, std::function
 {
 }
 
-void SpreadsheetExport::run(const ResultTable &table, const std::vector<bool> &ticked)
+void SpreadsheetExport::run(const ResultTable &table, const std::vector<bool> &ticked, const FilesReport &files)
 {
     if (m_running || table.rowCount() == 0)
         return;
@@ -98,12 +99,13 @@ void SpreadsheetExport::run(const ResultTable &table, const std::vector<bool> &t
         m_interaction.message(TooManyRowsMessage(rowsNeeded), {}, UserInteraction::Icon::Warning);
         return;
     }
-    const QString failure = showInOffice(table, ticked);
+    const QString failure = showInOffice(table, ticked, files);
     if (!failure.isEmpty())
-        offerWorkbook(failure, table, ticked);
+        offerWorkbook(failure, table, ticked, files);
 }
 
-QString SpreadsheetExport::showInOffice(const ResultTable &table, const std::vector<bool> &ticked)
+QString SpreadsheetExport::showInOffice(const ResultTable &table, const std::vector<bool> &ticked,
+                                        const FilesReport &files)
 {
     if (m_settings.officeProgram.isEmpty())
         return QLatin1String("LibreOffice Calc is not installed") + NotShown;
@@ -121,6 +123,7 @@ QString SpreadsheetExport::showInOffice(const ResultTable &table, const std::vec
     if (helper.started()) {
         SheetStreamWriter stream([&helper](std::string_view bytes) { helper.write(bytes); });
         FillSheet(table, ticked, stream, [this] { yield(); });
+        FillFilesSheet(files, stream);
         stream.finish();
     }
     const CalcHelperProcess::Result result
@@ -132,14 +135,15 @@ QString SpreadsheetExport::showInOffice(const ResultTable &table, const std::vec
 }
 
 void SpreadsheetExport::offerWorkbook(const QString &reason, const ResultTable &table,
-                                      const std::vector<bool> &ticked)
+                                      const std::vector<bool> &ticked, const FilesReport &files)
 {
     if (m_interaction.askYesNo(reason + QLatin1String("\r\r")
                                + QLatin1String("Do you want to save them as an Excel workbook file instead?")))
-        saveWorkbook(table, ticked);
+        saveWorkbook(table, ticked, files);
 }
 
-void SpreadsheetExport::saveWorkbook(const ResultTable &table, const std::vector<bool> &ticked)
+void SpreadsheetExport::saveWorkbook(const ResultTable &table, const std::vector<bool> &ticked,
+                                     const FilesReport &files)
 {
     const QString path = m_interaction.saveFileName(QStringLiteral("Save"), WorkbookFilter);
     if (path.isEmpty())
@@ -149,7 +153,7 @@ void SpreadsheetExport::saveWorkbook(const ResultTable &table, const std::vector
         return;
     setBusy(true);
     m_sinceYield.invalidate();
-    const QString error = WriteXlsxWorkbook(table, ticked, path, [this] { yield(); });
+    const QString error = WriteXlsxWorkbook(table, ticked, path, files, [this] { yield(); });
     setBusy(false);
     if (error.isEmpty())
         m_interaction.message(QStringLiteral("Done."));

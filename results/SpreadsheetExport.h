@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalcHelperProcess.h"
+#include "FilesReport.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -34,9 +35,10 @@ public:
                                Settings settings = Settings());
 
     // The "Save Results As Excel File" command: the table's headers and ticked rows (ticked[r]
-    // for table row r; missing entries count as unticked) into a new sheet. A table without
-    // rows does nothing; a second call while one is running is refused.
-    void run(const ResultTable &table, const std::vector<bool> &ticked);
+    // for table row r; missing entries count as unticked) into a new sheet, and the per-file
+    // report into a second sheet "Files". A table without rows does nothing; a second call
+    // while one is running is refused.
+    void run(const ResultTable &table, const std::vector<bool> &ticked, const FilesReport &files);
     bool isRunning() const { return m_running; }
     // Called when an export begins and when it has ended (to disable Back meanwhile).
     void setRunningChanged(std::function<void()> runningChanged) { m_runningChanged = std::move(runningChanged); }
@@ -45,11 +47,12 @@ public:
 
 private:
     // The .xlsx route: the save dialog, the overwrite question, the file.
-    void saveWorkbook(const ResultTable &table, const std::vector<bool> &ticked);
+    void saveWorkbook(const ResultTable &table, const std::vector<bool> &ticked, const FilesReport &files);
 
     // "" when the sheet is in the office, else why it is not.
-    QString showInOffice(const ResultTable &table, const std::vector<bool> &ticked);
-    void offerWorkbook(const QString &reason, const ResultTable &table, const std::vector<bool> &ticked);
+    QString showInOffice(const ResultTable &table, const std::vector<bool> &ticked, const FilesReport &files);
+    void offerWorkbook(const QString &reason, const ResultTable &table, const std::vector<bool> &ticked,
+                       const FilesReport &files);
     void setBusy(bool busy);
     void yield();
 

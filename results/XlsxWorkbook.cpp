@@ -1,5 +1,7 @@
 #include "XlsxWorkbook.h"
 
+#include "FilesReport.h"
+#include "FilesSheet.h"
 #include "ResultTable.h"
 #include "SheetFiller.h"
 
@@ -90,6 +92,14 @@ void XlsxSheet::fitColumns(int columnCount)
     }
 }
 
+void XlsxSheet::addSheet(const std::string &name)
+{
+    m_worksheet = workbook_add_worksheet(m_workbook, name.c_str());
+    if (!m_worksheet)
+        throw std::runtime_error("the worksheet could not be created");
+    m_widths.clear();
+}
+
 void XlsxSheet::close()
 {
     lxw_workbook *workbook = std::exchange(m_workbook, nullptr);
@@ -104,7 +114,7 @@ QString TooManyRowsMessage(std::int64_t rowsNeeded)
 }
 
 QString WriteXlsxWorkbook(const ResultTable &table, const std::vector<bool> &ticked, const QString &path,
-                          const std::function<void()> &yield)
+                          const FilesReport &files, const std::function<void()> &yield)
 {
     const std::int64_t rowsNeeded = SheetRowsNeeded(table, ticked);
     if (rowsNeeded > MaxSheetRows)
@@ -126,6 +136,7 @@ QString WriteXlsxWorkbook(const ResultTable &table, const std::vector<bool> &tic
     try {
         XlsxSheet sheet(partialPath);
         FillSheet(table, ticked, sheet, yield);
+        FillFilesSheet(files, sheet);
         sheet.close();
     } catch (const std::exception &e) {
         return failed(QString::fromUtf8(e.what()));

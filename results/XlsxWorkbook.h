@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilesReport.h"
 #include "Spreadsheet.h"
 
 #include <QString>
@@ -26,6 +27,8 @@ public:
     void show() override {}
     void putRows(std::int64_t firstRow, const std::vector<SheetRow> &rows) override;
     void fitColumns(int columnCount) override;
+    // The first sheet stays the workbook's active one.
+    void addSheet(const std::string &name) override;
     // Writes the workbook file.
     void close();
 
@@ -35,10 +38,11 @@ private:
     std::vector<size_t> m_widths; // in characters
 };
 
-// Writes the results (the same sheet as the live export) into the .xlsx file at path, replacing
-// it only once the whole workbook is written. Returns "" or a message for the user.
+// Writes the results (the same sheets as the live export: the results, then the per-file
+// report when it has files) into the .xlsx file at path, replacing it only once the whole
+// workbook is written. Returns "" or a message for the user.
 QString WriteXlsxWorkbook(const ResultTable &table, const std::vector<bool> &ticked, const QString &path,
-                          const std::function<void()> &yield = {});
+                          const FilesReport &files, const std::function<void()> &yield = {});
 
 // The message when the ticked rows reach past the last row of a sheet.
 QString TooManyRowsMessage(std::int64_t rowsNeeded);

@@ -10,6 +10,7 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/table/XTableColumns.hpp>
@@ -66,6 +67,16 @@ void CalcSpreadsheet::putRows(std::int64_t firstRow, const std::vector<SheetRow>
     uno::Reference<table::XCellRange> range = m_sheet->getCellRangeByPosition(
         0, top, columns - 1, top + sal_Int32(rows.size()) - 1);
     uno::Reference<sheet::XCellRangeData>(range, uno::UNO_QUERY_THROW)->setDataArray(block);
+}
+
+void CalcSpreadsheet::addSheet(const std::string &name)
+{
+    uno::Reference<sheet::XSpreadsheets> sheets =
+        uno::Reference<sheet::XSpreadsheetDocument>(m_document, uno::UNO_QUERY_THROW)->getSheets();
+    const auto count = sal_Int16(uno::Reference<container::XIndexAccess>(sheets, uno::UNO_QUERY_THROW)->getCount());
+    const OUString sheetName(name.data(), sal_Int32(name.size()), RTL_TEXTENCODING_UTF8);
+    sheets->insertNewByName(sheetName, count);
+    m_sheet.set(sheets->getByName(sheetName), uno::UNO_QUERY_THROW);
 }
 
 void CalcSpreadsheet::fitColumns(int columnCount)

@@ -19,6 +19,8 @@ public:
     void show() override;
     void putRows(std::int64_t firstRow, const std::vector<SheetRow> &rows) override;
     void fitColumns(int columnCount) override;
+    // Inserts the sheet after the others; the document keeps showing its first sheet.
+    void addSheet(const std::string &name) override;
 
 private:
     css::uno::Reference<css::lang::XComponent> m_document;

@@ -9,6 +9,7 @@ constexpr std::string_view Magic = "TVSHEET1";
 constexpr char ShowRecord = 'S';
 constexpr char RowsRecord = 'R';
 constexpr char FitRecord = 'F';
+constexpr char SheetRecord = 'N';
 constexpr char EndRecord = 'E';
 
 // A sheet has at most 2^20 rows and a few columns; anything far beyond is a damaged stream.
@@ -21,6 +22,7 @@ constexpr std::uint32_t MaxTextBytes = 1u << 28;
 constexpr std::uint32_t TextChunk = 1u << 16;
 constexpr std::uint32_t PresetRows = 1u << 13;
 constexpr std::uint32_t PresetColumns = 1u << 6;
+constexpr std::uint32_t MaxSheetNameBytes = 1024;
 
 template<typename T>
 void appendRaw(std::string &out, T value)
@@ -100,6 +102,14 @@ void SheetStreamWriter::fitColumns(int columnCount)
     flush();
 }
 
+void SheetStreamWriter::addSheet(const std::string &name)
+{
+    m_buffer.push_back(SheetRecord);
+    appendRaw(m_buffer, std::uint32_t(name.size()));
+    m_buffer.append(name);
+    flush();
+}
+
 void SheetStreamWriter::finish()
 {
     m_buffer.push_back(EndRecord);
@@ -136,6 +146,16 @@ std::string ReplaySheetRecords(std::istream &in, Spreadsheet &target)
             if (!readRaw(in, columns) || columns > MaxColumns)
                 return "damaged column count";
             target.fitColumns(int(columns));
+            break;
+        }
+        case SheetRecord: {
+            std::uint32_t length = 0;
+            if (!readRaw(in, length) || length > MaxSheetNameBytes)
+                return "damaged sheet name";
+            std::string name(length, '\0');
+            if (!in.read(name.data(), length))
+                return "damaged sheet name";
+            target.addSheet(name);
             break;
         }
         case RowsRecord: {

@@ -20,6 +20,7 @@ public:
     void show() override;
     void putRows(std::int64_t firstRow, const std::vector<SheetRow> &rows) override;
     void fitColumns(int columnCount) override;
+    void addSheet(const std::string &name) override;
     // Writes the end mark; nothing may follow.
     void finish();
 

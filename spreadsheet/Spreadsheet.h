@@ -21,7 +21,7 @@ struct SheetCell
 
 using SheetRow = std::vector<SheetCell>;
 
-// A new, empty sheet that the exporter fills: the live office document, the .xlsx file, or the
+// A new, empty sheet that the exporter fills (and the sheets it adds after it): the live office document, the .xlsx file, or the
 // byte stream that carries the calls to the office helper. Rows and columns count from 0.
 // Failures are thrown.
 class Spreadsheet
@@ -36,4 +36,7 @@ public:
     virtual void putRows(std::int64_t firstRow, const std::vector<SheetRow> &rows) = 0;
     // Fits the widths of the first columnCount columns to their contents.
     virtual void fitColumns(int columnCount) = 0;
+    // Adds a sheet with this name after the last one; the later calls fill it. The first sheet
+    // stays the one in view.
+    virtual void addSheet(const std::string &name) = 0;
 };

@@ -57,6 +57,12 @@ public:
         m_target.fitColumns(columnCount);
         heartbeat();
     }
+    void addSheet(const std::string &name) override
+    {
+        WatchedCall watched(m_watchdog, m_limit, CalcHelperExit::OfficeStoppedAnswering);
+        m_target.addSheet(name);
+        heartbeat();
+    }
 
 private:
     Spreadsheet &m_target;

@@ -1,5 +1,6 @@
 #include "AnalysisRun.h"
 #include "FakeRunHost.h"
+#include "FilesReportText.h"
 #include "RunAndWait.h"
 #include "StandInConverter.h"
 
@@ -283,6 +284,93 @@ TEST_F(AnalysisRunTest, TextInputIsReadInPlaceAndNeverDeleted)
     EXPECT_EQ(host.tableLines(), (QStringList{text + "|keep|1", text + "|me|1"}));
     ASSERT_EQ(host.messages().size(), 1);
     EXPECT_TRUE(host.messages()[0].startsWith("This file could not be read: "));
+}
+
+// The report's rows as "file|pages|without text|unreadable|words|lines|with|without|problem", one a line.
+std::string reportLines(const FilesReport &report)
+{
+    QStringList lines;
+    for (const FileReport &row : report.files())
+        lines << FileReportCells(row).join('|');
+    return lines.join('\n').toStdString();
+}
+
+// Each column of the report adds up to the run's totals.
+void expectSumsAreTheTotals(const FakeRunHost &host)
+{
+    const FilesTotal total = host.report.total();
+    EXPECT_EQ(total.words, host.totals.words);
+    EXPECT_EQ(total.lines, host.totals.lines);
+    EXPECT_EQ(total.charactersWithSpaces, host.totals.charactersWithSpaces);
+    EXPECT_EQ(total.charactersWithoutSpaces, host.totals.charactersWithoutSpaces);
+}
+
+TEST_F(AnalysisRunTest, TheReportHasARowPerListedFileInBothModes)
+{
+    const QString pages = write("pages.pdf", "one two\r\n\f \r\n\fthree\f");
+    const QString empty = write("empty.pdf", "");
+    const QString broken = write("broken.pdf", "never read");
+    const QString glyphs = write("glyphs.pdf", "\xEE\x80\x80\xEE\x80\x81 a\f");
+    host.files = {pages, broken, empty, pages, glyphs};
+    const QStringList expected{
+        pages + "|3|2||3|2|17|14|",
+        // The stand-in converter's exit status 1 is the real one's "cannot write".
+        broken + "||||||||cannot write its text",
+        empty + "|0|||0|0|1|0|",
+        pages + "|3|2||3|2|17|14|",
+        glyphs + "|1||1|1|0|6|4|",
+    };
+    for (const bool combined : {true, false}) {
+        SCOPED_TRACE(combined ? "combined" : "per file");
+        host.option1 = combined;
+        host.option2 = !combined;
+        host.pageReports.clear();
+        AnalysisRun(host).Start();
+        EXPECT_EQ(reportLines(host.report), expected.join('\n').toStdString());
+        expectSumsAreTheTotals(host);
+        EXPECT_EQ(host.totals.words, 7);
+        // Every counted file is told as it is counted, the failed one is not.
+        ASSERT_EQ(host.pageReports.size(), 4u);
+        EXPECT_EQ(host.pageReports[1].file, empty);
+        EXPECT_EQ(host.pageReports[3].pages.unreadable, (PageList{{1, 1}}));
+    }
+}
+
+// A file read alone gives exactly its row's numbers.
+TEST_F(AnalysisRunTest, AFilesRowIsWhatARunOverItAloneGives)
+{
+    const QString a = write("a.pdf", "Alpha beta\r\ngamma  delta\f\f");
+    const QString b = write("b.pdf", "epsilon\r\n");
+    host.files = {a, b};
+    AnalysisRun(host).Start();
+    const FilesReport both = host.report;
+    for (int i = 0; i < 2; ++i) {
+        host.files = {i == 0 ? a : b};
+        AnalysisRun(host).Start();
+        const FileReport &alone = host.report.files().at(0);
+        const FileReport &inBoth = both.files().at(std::size_t(i));
+        EXPECT_EQ(alone.words, host.totals.words);
+        EXPECT_EQ(alone.lines, host.totals.lines);
+        EXPECT_EQ(alone.charactersWithSpaces, host.totals.charactersWithSpaces);
+        EXPECT_EQ(alone.charactersWithoutSpaces, host.totals.charactersWithoutSpaces);
+        EXPECT_EQ(inBoth.words, alone.words);
+        EXPECT_EQ(inBoth.charactersWithSpaces, alone.charactersWithSpaces);
+        EXPECT_EQ(inBoth.pages, alone.pages);
+    }
+}
+
+TEST_F(AnalysisRunTest, TextInputReportsItsFormFeedPartsAndWhatCouldNotBeRead)
+{
+    const QString text = write("notes.txt", "first\fsecond\f\r\n");
+    const QString absent = m_docs.filePath("absent.txt");
+    host.files = {text, absent};
+    AnalysisRun(host, InputKind::Text).Start();
+    ASSERT_EQ(host.report.files().size(), 2u);
+    EXPECT_EQ(host.report.files()[0].pages.count, 3);
+    EXPECT_EQ(PageRangesText(host.report.files()[0].pages.withoutText), "3");
+    EXPECT_FALSE(host.report.files()[1].counted);
+    EXPECT_EQ(host.report.files()[1].problem, "No such file or directory");
+    expectSumsAreTheTotals(host);
 }
 
 TEST(RunAndWait, ReturnsTheExitCodeOrTheStartFailure)

@@ -32,6 +32,8 @@ public:
     bool shown = false;
     ResultTable table;
     RunTotals totals;
+    FilesReport report;
+    std::vector<FileReport> pageReports; // as reportPages told them, in order
 
     QTemporaryDir settingsFolder;
     ScriptedInteraction ui{settingsFolder.filePath("settings.ini")};
@@ -85,6 +87,8 @@ public:
     }
     qsizetype rowCount() const override { return table.rowCount(); }
     void setTotals(const RunTotals &t) override { totals = t; }
+    void setFilesReport(const FilesReport &r) override { report = r; }
+    void reportPages(int, const FileReport &row) override { pageReports.push_back(row); }
     void showResults() override { shown = true; }
 
     // The table as "cell|cell|cell" lines.

@@ -66,3 +66,28 @@ ReferenceResult ReferenceAnalyse(const QByteArray &bytes, bool ignoreCase)
                      [](const WordCount &a, const WordCount &b) { return a.count < b.count; });
     return result;
 }
+
+TextPages ReferencePages(const QByteArray &bytes)
+{
+    QStringList parts = ReferenceDecode(bytes).split(QLatin1Char('\f'));
+    if (parts.last().isEmpty())
+        parts.removeLast();
+    TextPages pages;
+    pages.count = parts.size();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        qsizetype text = 0, unreadable = 0;
+        for (QChar c : parts[i]) {
+            const char16_t u = c.unicode();
+            if (u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\r')
+                continue;
+            ++text;
+            if (u == 0xFFFD || (u >= 0xE000 && u <= 0xF8FF))
+                ++unreadable;
+        }
+        if (text == 0)
+            AddPage(pages.withoutText, int(i + 1));
+        else if (unreadable > text / 2)
+            AddPage(pages.unreadable, int(i + 1));
+    }
+    return pages;
+}

@@ -21,3 +21,6 @@ struct ReferenceResult
 QString ReferenceDecode(const QByteArray &bytes);
 // One file's bytes, followed by the space the run appends.
 ReferenceResult ReferenceAnalyse(const QByteArray &bytes, bool ignoreCase);
+// The pages of one file's text: the decoded text split at every form feed, an empty last part
+// dropped, each part judged on its own characters.
+TextPages ReferencePages(const QByteArray &bytes);

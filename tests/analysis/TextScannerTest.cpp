@@ -12,6 +12,8 @@ struct Scanned
 {
     TextTotals totals;
     std::vector<WordCount> rows;
+    TextPages pages;
+    std::int64_t words = 0;
 };
 
 Scanned scan(const QByteArray &bytes, bool ignoreCase = true)
@@ -19,7 +21,15 @@ Scanned scan(const QByteArray &bytes, bool ignoreCase = true)
     WordTally tally;
     TextScanner scanner(tally, ignoreCase);
     const TextTotals totals = scanner.scanFile(std::span<const char>(bytes.constData(), std::size_t(bytes.size())));
-    return {totals, tally.sortedRows()};
+    return {totals, tally.sortedRows(), scanner.pages(), scanner.words()};
+}
+
+std::int64_t occurrences(const std::vector<WordCount> &rows)
+{
+    std::int64_t sum = 0;
+    for (const WordCount &row : rows)
+        sum += std::int64_t(row.count);
+    return sum;
 }
 
 TextTotals totals(std::int64_t lines, std::int64_t withSpaces, std::int64_t withoutSpaces)
@@ -123,6 +133,59 @@ TEST(TextScanner, InvalidUtf8BytesCountOneEachAndAstralCharactersTwo)
     EXPECT_EQ(scan("\xEF\xBB\xBFok").totals.charactersWithSpaces, 4);
 }
 
+struct PageCase
+{
+    const char *name;
+    QByteArray text;
+    std::int64_t pages;
+    QString withoutText;
+    QString unreadable;
+};
+
+TEST(TextScanner, PagesEndAtFormFeeds)
+{
+    const PageCase cases[] = {
+        {"empty text", "", 0, "", ""},
+        {"no form feed", "abc", 1, "", ""},
+        {"ending in a form feed", "abc\r\n\f", 1, "", ""},
+        {"only white space after the last form feed", "abc\f \r\n", 2, "2", ""},
+        {"one form feed", "\f", 1, "1", ""},
+        {"white space only", " \t\v\r\n\f", 1, "1", ""},
+        {"pages 3-4 and 7 empty", "1\f2\f\f \r\n\f5\f6\f\f8\f", 8, "3-4, 7", ""},
+        {"no-break space is text", "\xC2\xA0\f", 1, "", ""},
+        {"two of three unreadable", "\xEF\xBF\xBD \xEF\xBF\xBD a\f", 1, "", "1"},
+        {"half is not more than half", "\xEF\xBF\xBD a\f", 1, "", ""},
+        {"private use U+E000 and U+F8FF", "\xEE\x80\x80\f\xEF\xA3\xBF\f", 2, "", "1-2"},
+        {"U+F900 is readable", "\xEF\xA4\x80\f", 1, "", ""},
+        {"an invalid byte reads as U+FFFD", "\x80\x80x\f", 1, "", "1"},
+        {"UTF-16 with its mark", QByteArray("\xFF\xFE" "a\0\f\0\f\0", 8), 2, "2", ""},
+        // The mark and two private-use characters, two empty pages, and an odd last byte.
+        {"UTF-16 private use", QByteArray("\xFF\xFE\x00\xE0\x01\xE0\x0C\x00\x0C\x00\x0C\x00\x0C", 13), 4, "2-3",
+         "1, 4"},
+    };
+    for (const PageCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Scanned s = scan(c.text);
+        EXPECT_EQ(s.pages.count, c.pages);
+        EXPECT_EQ(PageRangesText(s.pages.withoutText), c.withoutText);
+        EXPECT_EQ(PageRangesText(s.pages.unreadable), c.unreadable);
+        EXPECT_EQ(s.pages, ReferencePages(c.text));
+    }
+}
+
+TEST(TextScanner, CountsTheWordsOfTheLastFileOnly)
+{
+    WordTally tally;
+    TextScanner scanner(tally, true);
+    const QByteArray first = "one two, three 42\r\nfour";
+    scanner.scanFile(std::span<const char>(first.constData(), std::size_t(first.size())));
+    EXPECT_EQ(scanner.words(), 4);
+    const QByteArray second = "five\f";
+    scanner.scanFile(std::span<const char>(second.constData(), std::size_t(second.size())));
+    EXPECT_EQ(scanner.words(), 1);
+    EXPECT_EQ(scanner.pages().count, 1);
+}
+
 TEST(TextScanner, TokensSurviveTheSliceBoundaries)
 {
     // A word straddling the scanner's one-mebibyte slices, and a multi-byte character too.
@@ -165,6 +228,8 @@ TEST(TextScanner, AgreesWithTheLiteralAlgorithmOnRandomText)
         const ReferenceResult expected = ReferenceAnalyse(text, ignoreCase);
         ASSERT_EQ(actual.totals, expected.totals) << text.toHex().constData();
         ASSERT_EQ(actual.rows, expected.rows) << text.toHex().constData();
+        ASSERT_EQ(actual.pages, ReferencePages(text)) << text.toHex().constData();
+        ASSERT_EQ(actual.words, occurrences(expected.rows)) << text.toHex().constData();
     }
 }
 
@@ -185,12 +250,36 @@ TEST(TextScanner, CountsLongTextsInTwoHalvesExactly)
         const Scanned actual = scan(text, ignoreCase);
         EXPECT_EQ(actual.totals, expected.totals);
         EXPECT_EQ(actual.rows, expected.rows);
+        EXPECT_EQ(actual.words, occurrences(expected.rows));
+        // Pages cross the split too.
+        EXPECT_EQ(actual.pages, ReferencePages(text));
     }
     const QByteArray wide = utf16(QString::fromLatin1(text.left(TextScanner::ParallelThreshold / 2 + 999)));
     const ReferenceResult expected = ReferenceAnalyse(wide, true);
     const Scanned actual = scan(wide, true);
     EXPECT_EQ(actual.totals, expected.totals);
     EXPECT_EQ(actual.rows, expected.rows);
+    EXPECT_EQ(actual.pages, ReferencePages(wide));
+}
+
+// A page that is one long run of white space, split between the two threads, is still one
+// page without text; so is one of unreadable characters.
+TEST(TextScanner, APageAcrossTheSplitIsJudgedWhole)
+{
+    const QByteArray blank = "first page\f" + QByteArray(TextScanner::ParallelThreshold, ' ') + "\fthird\f";
+    const Scanned s = scan(blank);
+    EXPECT_EQ(s.pages.count, 3);
+    EXPECT_EQ(s.pages.withoutText, (PageList{{2, 2}}));
+    EXPECT_EQ(s.words, 3);
+
+    QByteArray glyphs = "one\f";
+    while (glyphs.size() < TextScanner::ParallelThreshold)
+        glyphs += "\xEE\x80\x81 ";
+    glyphs += "x\fthree";
+    const Scanned g = scan(glyphs);
+    EXPECT_EQ(g.pages.count, 3);
+    EXPECT_EQ(g.pages.unreadable, (PageList{{2, 2}}));
+    EXPECT_TRUE(g.pages.withoutText.empty());
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "DroppedFiles.h"
 #include "FileListView.h"
+#include "FilesModel.h"
+#include "FilesWindow.h"
+#include "LinkLabel.h"
 #include "LocalPath.h"
 #include "ResultsModel.h"
 #include "ResultsView.h"
@@ -73,6 +76,7 @@ private slots:
     void commandsWaitWhileRunning();
     void runWithoutRowsLeavesTheResultsHidden();
     void resultsWindowAfterARun();
+    void filesWindowAfterARun();
     void closingDuringARunStopsItAndCleansUp();
     void nameThatIsNoUtf8FromEveryWay();
 
@@ -284,6 +288,66 @@ void RunFromWindowTest::runWithoutRowsLeavesTheResultsHidden()
              QStringList({unreadable(m_notes), QStringLiteral("No text was found in PDF(s).")}));
     QVERIFY(form.isVisible());
     QVERIFY(!fixture.results().isVisible());
+}
+
+// What each file held, after a real run over PDFs with pages without text, a scanned page and
+// a locked file, in both modes: the label, the Files window's rows, Copy, and Back closing it.
+void RunFromWindowTest::filesWindowAfterARun()
+{
+    QList<QStringList> eight;
+    for (int page = 1; page <= 8; ++page)
+        eight << QStringList{QStringLiteral("page %1 words").arg(page)};
+    eight[2].clear();
+    eight[3].clear();
+    eight[6].clear();
+    const QString gaps = m_pdfs.filePath("gaps.pdf");
+    const QString scan = m_pdfs.filePath("scan.pdf");
+    QVERIFY(WriteTextPdf(gaps, eight));
+    QVERIFY(WriteTextPdf(scan, {{"before"}, {"hidden"}, {"after"}}, {1}));
+
+    Form1Fixture fixture;
+    ScriptedInteraction &ui = fixture.interaction();
+    Form1 &form = fixture.startShown();
+    Form2 &results = fixture.results();
+    form.appendFiles({gaps, m_locked, scan, m_hello});
+    for (const bool perFile : {false, true}) {
+        (perFile ? form.Option2 : form.Option1)->click();
+        form.Start();
+        QVERIFY(results.isVisible());
+        QCOMPARE(results.Label5->accessibleName(), QStringLiteral("Files: 4, pages: 12; 4 pages without text"));
+        emit results.Label5->linkActivated(QStringLiteral("files"));
+        FilesWindow *files = results.filesWindow();
+        QVERIFY(files && files->isVisible());
+        FilesModel &model = files->model();
+        QCOMPARE(model.rowCount(), 5);
+        const auto cells = [&](int row, std::initializer_list<int> columns) {
+            QStringList shown;
+            for (const int column : columns)
+                shown << model.index(row, column).data().toString();
+            return shown.join('|');
+        };
+        QCOMPARE(cells(0, {0, 1, 2, 4}), gaps + "|8|3-4, 7|10");
+        QCOMPARE(cells(1, {0, 1, 8}), m_locked + "||protected by a password");
+        QCOMPARE(cells(2, {0, 1, 2, 4}), scan + "|3|2|2");
+        QCOMPARE(cells(3, {0, 1, 2, 4}), m_hello + "|1||2");
+        // The total row is the run's totals.
+        QCOMPARE(cells(4, {0, 1, 2, 4}), QStringLiteral("Total|12|4 pages|14"));
+        QCOMPARE(results.Label1->text(), QStringLiteral(" Word count: 14"));
+        QCOMPARE(QStringLiteral(" Line Count: ") + model.index(4, 5).data().toString(), results.Label2->text());
+        QCOMPARE(QStringLiteral(" Character Count With Spaces: ") + model.index(4, 6).data().toString(),
+                 results.Label3->text());
+        QCOMPARE(QStringLiteral(" Character Count Without Spaces: ") + model.index(4, 7).data().toString(),
+                 results.Label4->text());
+
+        files->Copy();
+        const QStringList lines = ui.clipboardText().split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 7); // header, four files, total, and the end of the last line
+        QVERIFY(lines[1].startsWith(gaps + QStringLiteral("\t8\t3-4, 7\t\t10\t")));
+
+        results.dispatchCommand(1004); // Back closes it with the results
+        QVERIFY(!files->isVisible());
+        QVERIFY(form.isVisible());
+    }
 }
 
 void RunFromWindowTest::resultsWindowAfterARun()

@@ -147,6 +147,7 @@ struct TextCase
     QStringList options;
     Totals totals;
     std::vector<std::string> rows;
+    QByteArray warning = {}; // on stderr before anything else
 };
 
 class TextCount : public CountCommandLineTest, public ::testing::WithParamInterface<TextCase>
@@ -169,7 +170,7 @@ TEST_P(TextCount, GivesExactTotalsAndRows)
     else
         EXPECT_TRUE(result.out == expected) << result.out.left(400).toStdString();
     EXPECT_EQ(result.exitCode, c.rows.empty() ? 1 : 0);
-    EXPECT_EQ(result.err, c.rows.empty() ? NoTextMessage : QByteArray());
+    EXPECT_EQ(result.err, c.warning + (c.rows.empty() ? NoTextMessage : QByteArray()));
 }
 
 std::vector<TextCase> TextCases()
@@ -225,8 +226,12 @@ std::vector<TextCase> TextCases()
          {"go\t1", "ok\t1"}},
         // A lone continuation byte, a lead byte without continuation, an overlong form and a
         // sequence cut off by the end of the file: every invalid byte is one character.
+        // Six of the ten characters that are not white space are U+FFFD: a page of mostly
+        // unreadable characters.
         {"InvalidUtf8BytesAreOneCharacterEach", {{"a.txt", "A\x80" "B \xC3 x\xC0\xAFy\r\n\xE2\x82"}}, {},
-         {2, 1, 13, 10}, {"ab\t1", "xy\t1"}},
+         {2, 1, 13, 10}, {"ab\t1", "xy\t1"},
+         "tallivorn-count: a.txt: 1 of 1 pages hold mostly unreadable characters (1): fonts without a character "
+         "map give no words\n"},
         {"Utf8MarkIsOneCharacter", {{"a.txt", "\xEF\xBB\xBFword\r\n"}}, {}, {1, 1, 6, 5}, {"word\t1"}},
         {"FourByteCharactersCountTwo", {{"a.txt", "a\xF0\x9F\x98\x80" "b \xF0\x9D\x84\x9E\r\n"}}, {},
          {1, 1, 8, 6}, {"ab\t1"}},

@@ -367,7 +367,7 @@ TEST_F(EndToEndTest, PdfWithoutTextHasNoRowsAndAWarning)
     const QString blank = MakePdf("blank.pdf", {QStringList(), QStringList()});
     const QString good = MakePdf("good.pdf", {{"good words"}});
     const QByteArray warning =
-        "tallivorn-count: " + blank.toUtf8() + ": warning: no text in this PDF (scanned pages without a text layer?)\n";
+        "tallivorn-count: " + blank.toUtf8() + ": 2 of 2 pages hold no text (1-2): scanned pages are not counted\n";
     const CountResult result = Run({"--tsv", blank});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, Tsv(0, 0, 3, 2, false, {}));

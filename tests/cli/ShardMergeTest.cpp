@@ -115,7 +115,8 @@ TEST_P(RealPdfShards, MergeToExactlyOneRunsOutput)
     for (const QStringList &layout : {QStringList{"--tsv"}, QStringList{}}) {
         const CountResult one = Run(options + layout);
         ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
-        ASSERT_TRUE(one.err.contains("blank.pdf: warning: no text")) << one.err.toStdString();
+        ASSERT_TRUE(one.err.contains("blank.pdf: 1 of 1 pages hold no text (1): scanned pages are not counted\n"))
+            << one.err.toStdString();
         ExpectSame(Run(QStringList{"--merge"} + layout + Parts({3, 1, 4, 2})), one);
     }
 

@@ -12,7 +12,11 @@
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
@@ -120,8 +124,8 @@ TEST_F(CalcExportTest, TwoExportsGiveTwoDocumentsWithTheTickedRowsAsTextAndNumbe
     SpreadsheetExport exporter(ui, {}, settings);
 
     const size_t before = documents().size();
-    exporter.run(FivePerFileRows(), RowsTwoAndFiveTicked);
-    exporter.run(FivePerFileRows(), {true});
+    exporter.run(FivePerFileRows(), RowsTwoAndFiveTicked, FilesReport());
+    exporter.run(FivePerFileRows(), {true}, FilesReport());
     EXPECT_EQ(ui.prompts().size(), 0) << ui.prompts().value(0).text.toStdString();
     const auto after = documents();
     ASSERT_EQ(after.size(), before + 2);
@@ -162,6 +166,59 @@ TEST_F(CalcExportTest, TwoExportsGiveTwoDocumentsWithTheTickedRowsAsTextAndNumbe
     for (const auto &w : widths) {
         EXPECT_GT(w[0], w[1]);
         EXPECT_LT(w[2], 2258); // the default column width, in 1/100 mm
+    }
+}
+
+// The per-file report goes into a second sheet "Files", read back from the office; the first
+// sheet holds the results as before and is the one in view.
+TEST_F(CalcExportTest, TheReportIsASecondSheetFiles)
+{
+    QTemporaryDir dir;
+    ScriptedInteraction ui(dir.filePath("settings.ini"));
+    SpreadsheetExport::Settings settings;
+    settings.officeProgram = QStandardPaths::findExecutable("soffice");
+    settings.officeArguments = officeArguments;
+    settings.answerSeconds = 120;
+    SpreadsheetExport exporter(ui, {}, settings);
+
+    const auto before = documents();
+    exporter.run(FivePerFileRows(), RowsTwoAndFiveTicked, TwoFilesReport());
+    EXPECT_EQ(ui.prompts().size(), 0) << ui.prompts().value(0).text.toStdString();
+    uno::Reference<sheet::XSpreadsheetDocument> document;
+    for (const auto &candidate : documents()) {
+        if (std::find(before.begin(), before.end(), candidate) == before.end())
+            document = candidate;
+    }
+    ASSERT_TRUE(document.is());
+    uno::Reference<container::XIndexAccess> sheets(document->getSheets(), uno::UNO_QUERY_THROW);
+    ASSERT_EQ(sheets->getCount(), 2);
+    uno::Reference<sheet::XSpreadsheet> results(sheets->getByIndex(0), uno::UNO_QUERY_THROW);
+    uno::Reference<sheet::XSpreadsheet> files(sheets->getByIndex(1), uno::UNO_QUERY_THROW);
+    EXPECT_EQ(std::string(uno::Reference<container::XNamed>(files, uno::UNO_QUERY_THROW)->getName().toUtf8().getStr()),
+              "Files");
+    EXPECT_EQ(cellAt(results, 1, 2), "text:beta");
+    EXPECT_EQ(cellAt(results, 2, 5), "number:1234567");
+
+    std::vector<std::string> cells;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 9; ++column)
+            cells.push_back(cellAt(files, column, row));
+    const std::vector<std::string> expected{
+        "text:File", "text:Pages", "text:Pages without text", "text:Unreadable pages", "text:Words", "text:Lines",
+        "text:Characters with spaces", "text:Characters without spaces", "text:Problem",
+        "text:/data/a=b.pdf", "number:8", "text:3-4, 7", "empty", "number:33", "number:12", "number:210", "number:170",
+        "empty",
+        "text:=1+2", "empty", "empty", "empty", "empty", "empty", "empty", "empty", "text:protected by a password",
+        "text:Total", "number:8", "text:3 pages", "empty", "number:33", "number:12", "number:210", "number:170", "empty"};
+    EXPECT_EQ(cells, expected);
+
+    // A headless office may keep no view of the document; where it has one, it shows the results.
+    uno::Reference<frame::XController> controller =
+        uno::Reference<frame::XModel>(document, uno::UNO_QUERY_THROW)->getCurrentController();
+    uno::Reference<sheet::XSpreadsheetView> view(controller, uno::UNO_QUERY);
+    if (view.is()) {
+        const auto active = uno::Reference<container::XNamed>(view->getActiveSheet(), uno::UNO_QUERY_THROW)->getName();
+        EXPECT_EQ(std::string(active.toUtf8().getStr()), "Sheet1");
     }
 }
 

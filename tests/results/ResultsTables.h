@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilesReport.h"
 #include "ResultTable.h"
 
 #include <vector>
@@ -16,3 +17,27 @@ inline ResultTable FivePerFileRows()
 }
 
 inline const std::vector<bool> RowsTwoAndFiveTicked{false, true, false, false, true};
+
+// The per-file report the export tests share: a file with pages 3-4 and 7 empty, and one that
+// could not be read.
+inline FilesReport TwoFilesReport()
+{
+    FileReport scanned;
+    scanned.position = 0;
+    scanned.file = "/data/a=b.pdf";
+    scanned.counted = true;
+    scanned.pages.count = 8;
+    scanned.pages.withoutText = {{3, 4}, {7, 7}};
+    scanned.words = 33;
+    scanned.lines = 12;
+    scanned.charactersWithSpaces = 210;
+    scanned.charactersWithoutSpaces = 170;
+    FileReport locked;
+    locked.position = 1;
+    locked.file = "=1+2";
+    locked.problem = "protected by a password";
+    FilesReport report;
+    report.set(scanned);
+    report.set(locked);
+    return report;
+}

@@ -1,3 +1,4 @@
+#include "FilesSheet.h"
 #include "ResultsTables.h"
 #include "SheetFiller.h"
 #include "SheetStream.h"
@@ -20,12 +21,19 @@ public:
         for (size_t r = 0; r < rows.size(); ++r)
             for (size_t c = 0; c < rows[r].size(); ++c)
                 if (rows[r][c].kind != SheetCell::Kind::Empty)
-                    cells[{firstRow + std::int64_t(r), int(c)}] = rows[r][c];
+                    (addedSheets ? addedCells : cells)[{firstRow + std::int64_t(r), int(c)}] = rows[r][c];
     }
     void fitColumns(int columnCount) override { calls.push_back("fit " + std::to_string(columnCount)); }
+    void addSheet(const std::string &name) override
+    {
+        calls.push_back("sheet " + name);
+        ++addedSheets;
+    }
 
     std::vector<std::string> calls;
-    std::map<std::pair<std::int64_t, int>, SheetCell> cells;
+    std::map<std::pair<std::int64_t, int>, SheetCell> cells; // of the first sheet
+    int addedSheets = 0;
+    std::map<std::pair<std::int64_t, int>, SheetCell> addedCells; // of the sheets added after it
 };
 
 SheetCell text(const char *t) { return SheetCell::makeText(t); }
@@ -102,15 +110,49 @@ TEST(SheetFiller, ATableEmptiedWhileTheWindowWorksEndsTheSheetThere)
     EXPECT_EQ(sheet.calls, (std::vector<std::string>{"show", "rows 0+1", "rows 1+2", "fit 3"}));
 }
 
+// The report goes into a sheet "Files" of its own, after the results: numbers as numbers, page
+// lists and the reason as texts, nothing for the numbers of a file that was not counted.
+TEST(FilesSheet, FollowsTheResultsSheet)
+{
+    RecordingSpreadsheet sheet;
+    FillSheet(FivePerFileRows(), RowsTwoAndFiveTicked, sheet);
+    FillFilesSheet(TwoFilesReport(), sheet);
+    EXPECT_EQ(sheet.calls,
+              (std::vector<std::string>{"show", "rows 0+1", "rows 2+4", "fit 3", "sheet Files", "rows 0+4", "fit 9"}));
+    EXPECT_EQ(sheet.cells.size(), 9u); // the first sheet is as it was
+    const std::vector<SheetCell> header{text("File"), text("Pages"), text("Pages without text"),
+                                        text("Unreadable pages"), text("Words"), text("Lines"),
+                                        text("Characters with spaces"), text("Characters without spaces"),
+                                        text("Problem")};
+    std::map<std::pair<std::int64_t, int>, SheetCell> expected;
+    for (int c = 0; c < 9; ++c)
+        expected[{0, c}] = header[std::size_t(c)];
+    const std::map<std::pair<std::int64_t, int>, SheetCell> rows{
+        {{1, 0}, text("/data/a=b.pdf")}, {{1, 1}, number(8)}, {{1, 2}, text("3-4, 7")}, {{1, 4}, number(33)},
+        {{1, 5}, number(12)}, {{1, 6}, number(210)}, {{1, 7}, number(170)},
+        {{2, 0}, text("=1+2")}, {{2, 8}, text("protected by a password")},
+        {{3, 0}, text("Total")}, {{3, 1}, number(8)}, {{3, 2}, text("3 pages")}, {{3, 4}, number(33)},
+        {{3, 5}, number(12)}, {{3, 6}, number(210)}, {{3, 7}, number(170)},
+    };
+    expected.insert(rows.begin(), rows.end());
+    EXPECT_EQ(sheet.addedCells, expected);
+
+    RecordingSpreadsheet none;
+    FillFilesSheet(FilesReport(), none);
+    EXPECT_TRUE(none.calls.empty());
+}
+
 TEST(SheetStream, CarriesEveryCallAndCellKindAcrossAndNoticesACutOffStream)
 {
     const ResultTable table = FivePerFileRows();
     RecordingSpreadsheet direct;
     FillSheet(table, RowsTwoAndFiveTicked, direct);
+    FillFilesSheet(TwoFilesReport(), direct);
 
     std::string bytes;
     SheetStreamWriter writer([&bytes](std::string_view chunk) { bytes.append(chunk); });
     FillSheet(table, RowsTwoAndFiveTicked, writer);
+    FillFilesSheet(TwoFilesReport(), writer);
     writer.finish();
 
     RecordingSpreadsheet replayed;
@@ -118,6 +160,7 @@ TEST(SheetStream, CarriesEveryCallAndCellKindAcrossAndNoticesACutOffStream)
     EXPECT_EQ(ReplaySheetStream(in, replayed), "");
     EXPECT_EQ(replayed.calls, direct.calls);
     EXPECT_EQ(replayed.cells, direct.cells);
+    EXPECT_EQ(replayed.addedCells, direct.addedCells);
 
     RecordingSpreadsheet cutOff;
     std::istringstream shortIn(bytes.substr(0, bytes.size() - 1));

@@ -55,7 +55,7 @@ TEST_F(SpreadsheetExportTest, WithoutAnOfficeTheWorkbookIsOfferedAndWritten)
     const QString path = dir.filePath("results.xlsx");
     ui.queueYesNo(true);
     ui.queueSaveFileName(path);
-    exporter.run(table, RowsTwoAndFiveTicked);
+    exporter.run(table, RowsTwoAndFiveTicked, FilesReport());
 
     ASSERT_EQ(ui.prompts().size(), 3);
     EXPECT_EQ(ui.prompts()[0].kind, Kind::Question);
@@ -83,7 +83,7 @@ TEST_F(SpreadsheetExportTest, AnExistingFileIsReplacedOnlyAfterYes)
         ui.queueYesNo(true);
         ui.queueSaveFileName(path);
         ui.queueYesNo(replace);
-        exporter.run(table, RowsTwoAndFiveTicked);
+        exporter.run(table, RowsTwoAndFiveTicked, FilesReport());
         const auto questions = ui.prompts(Kind::Question);
         ASSERT_EQ(questions.size(), 2);
         EXPECT_EQ(questions[1].text, "Are you sure you wish to overwrite " + path + " ?");
@@ -92,7 +92,7 @@ TEST_F(SpreadsheetExportTest, AnExistingFileIsReplacedOnlyAfterYes)
     }
     // Declining the offer, or the dialog, leaves everything as it was.
     ui.clearRecords();
-    exporter.run(table, RowsTwoAndFiveTicked);
+    exporter.run(table, RowsTwoAndFiveTicked, FilesReport());
     EXPECT_EQ(ui.prompts().size(), 1);
 }
 
@@ -117,7 +117,7 @@ TEST_F(SpreadsheetExportTest, OfficesThatFailGiveTheirOwnMessage)
         SpreadsheetExport::Settings s = settings(c.office);
         if (!c.helper.isEmpty())
             s.helperProgram = c.helper;
-        SpreadsheetExport(ui, {}, s).run(table, RowsTwoAndFiveTicked);
+        SpreadsheetExport(ui, {}, s).run(table, RowsTwoAndFiveTicked, FilesReport());
         EXPECT_EQ(ui.prompts(Kind::Question).value(0).text, c.text + Offer);
     }
 }
@@ -131,12 +131,12 @@ TEST_F(SpreadsheetExportTest, AHungOfficeIsGivenUpInTimeWhileTheWindowLivesOn)
     QTimer window;
     QObject::connect(&window, &QTimer::timeout, [&] {
         ++ticks;
-        exporter.run(table, RowsTwoAndFiveTicked); // a second export meanwhile is refused
+        exporter.run(table, RowsTwoAndFiveTicked, FilesReport()); // a second export meanwhile is refused
     });
     window.start(20);
     QElapsedTimer clock;
     clock.start();
-    exporter.run(table, RowsTwoAndFiveTicked);
+    exporter.run(table, RowsTwoAndFiveTicked, FilesReport());
 
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_GT(ticks, 0); // the window's events went on during the wait

@@ -12,11 +12,11 @@
 
 namespace {
 
-// The sheet's XML as stored in the workbook.
-QString SheetXml(const QString &workbook)
+// A part of the workbook as stored in it: by default the first sheet's XML.
+QString SheetXml(const QString &workbook, const QString &part = "xl/worksheets/sheet1.xml")
 {
     QProcess unzip;
-    unzip.start("unzip", {"-p", workbook, "xl/worksheets/sheet1.xml"});
+    unzip.start("unzip", {"-p", workbook, part});
     unzip.waitForFinished();
     return QString::fromUtf8(unzip.readAllStandardOutput());
 }
@@ -34,7 +34,7 @@ TEST(XlsxWorkbook, HoldsTheSameSheetAsTheLiveExport)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("results.xlsx");
-    ASSERT_EQ(WriteXlsxWorkbook(FivePerFileRows(), RowsTwoAndFiveTicked, path), "");
+    ASSERT_EQ(WriteXlsxWorkbook(FivePerFileRows(), RowsTwoAndFiveTicked, path, FilesReport()), "");
 
     const QString xml = SheetXml(path);
     EXPECT_EQ(Cells(xml),
@@ -56,6 +56,39 @@ TEST(XlsxWorkbook, HoldsTheSameSheetAsTheLiveExport)
     EXPECT_TRUE(xml.contains(QRegularExpression("<col min=\"3\" max=\"3\" width=\"9.7")));
 }
 
+// The report is a second sheet "Files", read back from the file; the first sheet is unchanged
+// and stays the one shown.
+TEST(XlsxWorkbook, HoldsTheReportInASecondSheet)
+{
+    QTemporaryDir dir;
+    const QString without = dir.filePath("without.xlsx");
+    const QString with = dir.filePath("with.xlsx");
+    ASSERT_EQ(WriteXlsxWorkbook(FivePerFileRows(), RowsTwoAndFiveTicked, without, FilesReport()), "");
+    ASSERT_EQ(WriteXlsxWorkbook(FivePerFileRows(), RowsTwoAndFiveTicked, with, TwoFilesReport()), "");
+    EXPECT_EQ(SheetXml(with), SheetXml(without));
+    EXPECT_EQ(SheetXml(without, "xl/worksheets/sheet2.xml"), "");
+
+    const QString workbook = SheetXml(with, "xl/workbook.xml");
+    EXPECT_TRUE(workbook.contains(QRegularExpression("<sheet name=\"Sheet1\" sheetId=\"1\"[^>]*/>"
+                                                     "<sheet name=\"Files\" sheetId=\"2\"")))
+        << workbook.toStdString();
+    EXPECT_FALSE(workbook.contains("activeTab")); // the first sheet is the active one
+
+    const auto inlineText = [](const char *cell, const char *text) {
+        return QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t>%2</t></is></c>").arg(cell, text);
+    };
+    const auto value = [](const char *cell, int number) { return QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(cell).arg(number); };
+    const QString files = Cells(SheetXml(with, "xl/worksheets/sheet2.xml"));
+    EXPECT_TRUE(files.startsWith("<row 1>" + inlineText("A1", "File") + inlineText("B1", "Pages"))) << files.toStdString();
+    EXPECT_TRUE(files.contains("<row 2>" + inlineText("A2", "/data/a=b.pdf") + value("B2", 8) + inlineText("C2", "3-4, 7")
+                               + value("E2", 33) + value("F2", 12) + value("G2", 210) + value("H2", 170) + "</row>"))
+        << files.toStdString();
+    EXPECT_TRUE(files.contains("<row 3>" + inlineText("A3", "=1+2") + inlineText("I3", "protected by a password") + "</row>"));
+    EXPECT_TRUE(files.endsWith("<row 4>" + inlineText("A4", "Total") + value("B4", 8) + inlineText("C4", "3 pages")
+                               + value("E4", 33) + value("F4", 12) + value("G4", 210) + value("H4", 170) + "</row>"))
+        << files.toStdString();
+}
+
 TEST(XlsxWorkbook, RowsPastTheSheetsEndGiveAMessageAndLeaveTheOldFileAlone)
 {
     QTemporaryDir dir;
@@ -70,7 +103,7 @@ TEST(XlsxWorkbook, RowsPastTheSheetsEndGiveAMessageAndLeaveTheOldFileAlone)
     table.appendRows({}, std::vector<WordCount>(size_t(MaxSheetRows), {"w", 1}));
     std::vector<bool> ticked(static_cast<size_t>(MaxSheetRows));
     ticked.back() = true; // lands in sheet row 1,048,577
-    EXPECT_EQ(WriteXlsxWorkbook(table, ticked, path),
+    EXPECT_EQ(WriteXlsxWorkbook(table, ticked, path, FilesReport()),
               "The ticked rows need 1048577 rows of a sheet, but a sheet holds at most 1048576 rows. "
               "Untick the rows at the end of the table and try again.");
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -80,7 +113,7 @@ TEST(XlsxWorkbook, RowsPastTheSheetsEndGiveAMessageAndLeaveTheOldFileAlone)
     // One row less fits exactly; it replaces the old file, leaving nothing else behind.
     ticked.back() = false;
     ticked[ticked.size() - 2] = true;
-    EXPECT_EQ(WriteXlsxWorkbook(table, ticked, path), "");
+    EXPECT_EQ(WriteXlsxWorkbook(table, ticked, path, FilesReport()), "");
     EXPECT_TRUE(SheetXml(path).contains("<c r=\"A1048576\" t=\"inlineStr\"><is><t>w</t></is></c>"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.xlsx"});
 }

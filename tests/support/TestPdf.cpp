@@ -75,13 +75,14 @@ private:
 
 }  // namespace
 
-bool WriteTextPdf(const QString &path, const QList<QStringList> &pages)
+bool WriteTextPdf(const QString &path, const QList<QStringList> &pages, const QList<int> &imagePages)
 {
     PdfWriter pdf;
     auto addObject = [&](const QByteArray &body) { pdf.add(body); };
 
     // Objects 1..3 are the catalog, the page tree and the font; page n (from 0) is object
-    // 4 + 2n and its content stream 5 + 2n.
+    // 4 + 2n and its content stream 5 + 2n; the picture of the image pages comes last.
+    const QByteArray image = QByteArray::number(4 + 2 * pages.size()) + " 0 R";
     QByteArray kids;
     for (qsizetype n = 0; n < pages.size(); ++n)
         kids += QByteArray::number(4 + 2 * n) + " 0 R ";
@@ -91,7 +92,9 @@ bool WriteTextPdf(const QString &path, const QList<QStringList> &pages)
                          " /BaseEncoding /WinAnsiEncoding /Differences ")
               + kLigatureDifferences + " >> >>");
 
-    for (const QStringList &lines : pages) {
+    for (qsizetype n = 0; n < pages.size(); ++n) {
+        const bool isImage = imagePages.contains(int(n));
+        const QStringList lines = isImage ? QStringList() : pages[n];
         qsizetype longest = 0;
         for (const QString &line : lines)
             longest = std::max(longest, line.size());
@@ -108,10 +111,18 @@ bool WriteTextPdf(const QString &path, const QList<QStringList> &pages)
                 content += PdfString(line) + " Tj T*\n";
             content += "ET";
         }
+        if (isImage)
+            content = "q 400 0 0 500 100 150 cm /Im1 Do Q";
         addObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(width) + ' '
-                  + QByteArray::number(height) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents "
+                  + QByteArray::number(height) + "] /Resources << /Font << /F1 3 0 R >>"
+                  + (isImage ? " /XObject << /Im1 " + image + " >>" : QByteArray()) + " >> /Contents "
                   + QByteArray::number(pdf.count() + 2) + " 0 R >>");
         addObject(PdfWriter::stream(content));
+    }
+    if (!imagePages.isEmpty()) {
+        const QByteArray pixels("\x20\x90\x90\xE0", 4); // 2 x 2 shades of grey
+        addObject("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray"
+                  " /BitsPerComponent 8 /Length 4 >>\nstream\n" + pixels + "\nendstream");
     }
     return pdf.write(path);
 }

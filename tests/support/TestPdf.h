@@ -11,7 +11,9 @@
 // no lines is an empty page. Characters: Latin-1 (written with WinAnsiEncoding) and the
 // ligatures U+FB00..U+FB06, which are drawn as single ligature glyphs; anything else becomes '?'.
 // Lines should be non-empty and not start or end with spaces (poppler drops those).
-bool WriteTextPdf(const QString &path, const QList<QStringList> &pages);
+// The pages whose indexes (from 0) are in imagePages show a grey picture instead, like a
+// scanned page without a text layer; their lines are ignored.
+bool WriteTextPdf(const QString &path, const QList<QStringList> &pages, const QList<int> &imagePages = {});
 
 // Writes a one-page PDF showing one line of Chinese text (characters of the Basic
 // Multilingual Plane) in the standard font STSong-Light, which is named but not embedded:

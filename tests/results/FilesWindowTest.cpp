@@ -1,0 +1,392 @@
+// The results window's label of files and pages, and the "Files" window it opens.
+#include "FilesModel.h"
+#include "FilesWindow.h"
+#include "LinkLabel.h"
+#include "Form2.h"
+#include "ResultsModel.h"
+#include "ResultsTables.h"
+#include "ScriptedInteraction.h"
+
+#include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Kind = ScriptedInteraction::Kind;
+
+namespace {
+
+FileReport counted(int position, const QString &file, std::int64_t pages, PageList withoutText, std::int64_t words)
+{
+    FileReport row;
+    row.position = position;
+    row.file = file;
+    row.counted = true;
+    row.pages.count = pages;
+    row.pages.withoutText = std::move(withoutText);
+    row.words = words;
+    row.lines = 2 * words;
+    row.charactersWithSpaces = 7 * words + 1;
+    row.charactersWithoutSpaces = 6 * words;
+    return row;
+}
+
+// Three files: one with pages 3-4 and 7 empty, one that could not be read, one of three pages.
+FilesReport threeFiles()
+{
+    FilesReport report;
+    report.set(counted(0, QStringLiteral("/docs/b, gaps.pdf"), 8, {{3, 4}, {7, 7}}, 40));
+    FileReport locked;
+    locked.position = 1;
+    locked.file = QStringLiteral("/docs/a locked.pdf");
+    locked.problem = QStringLiteral("protected by a password");
+    report.set(locked);
+    report.set(counted(2, QStringLiteral("/docs/c.pdf"), 3, {}, 300));
+    return report;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+const QString Header = QStringLiteral("File\tPages\tPages without text\tUnreadable pages\tWords\tLines\t"
+                                      "Characters with spaces\tCharacters without spaces\tProblem\r\n");
+
+} // namespace
+
+class FilesWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void labelRightOfTheTotals();
+    void captions_data();
+    void captions();
+    void linkOpensTheWindowFromTheKeyboard();
+    void rowsNumbersAndTheTotalRow();
+    void sortingKeepsTheTotalAtTheBottom();
+    void copyWritesTheTableAsShown();
+    void saveWritesCsvOrTabSeparatedText();
+    void escapeAndBackCloseIt();
+    void aNewRunRefillsTheOpenWindow();
+    void workbookGetsTheSecondSheet();
+
+private:
+    void showRun(const FilesReport &report);
+    FilesWindow &openFiles();
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<ScriptedInteraction> m_ui;
+    std::unique_ptr<QWidget> m_main;
+    std::unique_ptr<Form2> m_form;
+};
+
+void FilesWindowTest::init()
+{
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    m_ui = std::make_unique<ScriptedInteraction>(m_folder.filePath(QStringLiteral("Orvandel.ini")));
+    m_main = std::make_unique<QWidget>();
+    m_main->show();
+    m_form = std::make_unique<Form2>(*m_ui);
+    m_form->setMainWindow(m_main.get());
+}
+
+void FilesWindowTest::cleanup()
+{
+    m_form.reset();
+    m_main.reset();
+    m_ui.reset();
+}
+
+// What a run hands the window, in the order it does.
+void FilesWindowTest::showRun(const FilesReport &report)
+{
+    m_form->resetTable({{QStringLiteral("Words"), 6300}, {QStringLiteral("Count"), 1000}});
+    m_form->appendRows({}, {WordCount{"abc", 12}, WordCount{"a", 7}});
+    m_form->setFilesReport(report);
+    m_form->setTotals({1234567, 3, 7654321, 6543210});
+    m_form->showResults();
+}
+
+FilesWindow &FilesWindowTest::openFiles()
+{
+    m_form->ShowFiles();
+    FilesWindow *files = m_form->filesWindow();
+    Q_ASSERT(files);
+    return *files;
+}
+
+void FilesWindowTest::labelRightOfTheTotals()
+{
+    QVERIFY(!m_form->Label5->isVisible());
+    m_form->resetTable({{QStringLiteral("Words"), 6300}, {QStringLiteral("Count"), 1000}});
+    m_form->setTotals({1234567, 3, 7654321, 6543210});
+    QLabel *const totals[] = {m_form->Label1, m_form->Label2, m_form->Label3, m_form->Label4};
+    QList<QRect> before;
+    for (QLabel *label : totals)
+        before << label->geometry();
+
+    showRun(threeFiles());
+    QLabel *label = m_form->Label5;
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->parentWidget(), m_form->Frame1);
+    // The totals keep their places, fonts and captions; the new label stands right of them.
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(totals[i]->geometry(), before[i]);
+    QCOMPARE(m_form->Label1->text(), QStringLiteral(" Word count: 1234567"));
+    QCOMPARE(label->font().family(), QStringLiteral("Calibri"));
+    QVERIFY(label->font().bold());
+    QCOMPARE(m_form->Label4->font().pointSizeF(), 11.25);
+    QVERIFY(label->x() > std::max(m_form->Label3->geometry().right(), m_form->Label4->geometry().right()));
+    QVERIFY(label->geometry().bottom() < m_form->Frame1->height());
+    QVERIFY(label->geometry().right() < m_form->Frame1->width());
+    // A wider window gives it the room on one line.
+    m_form->Layout(14000, 7305);
+    QVERIFY(label->geometry().right() < m_form->Frame1->width());
+    QCOMPARE(label->y(), 20);
+}
+
+void FilesWindowTest::captions_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("pagesWithoutText");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("every page has text") << 2 << 0 << QStringLiteral("Files: 2, pages: 11");
+    QTest::newRow("one page without text") << 2 << 1 << QStringLiteral("Files: 2, pages: 11; 1 page without text");
+    QTest::newRow("seven") << 12 << 7 << QStringLiteral("Files: 12, pages: 11; 7 pages without text");
+}
+
+void FilesWindowTest::captions()
+{
+    QFETCH(int, files);
+    QFETCH(int, pagesWithoutText);
+    QFETCH(QString, caption);
+    FilesTotal total;
+    total.files = files;
+    total.pages = 11;
+    total.pagesWithoutText = pagesWithoutText;
+    QCOMPARE(Form2::FilesCaption(total), caption);
+
+    FilesReport report;
+    for (int i = 0; i < files; ++i)
+        report.set(counted(i, QStringLiteral("f%1.pdf").arg(i), i == 0 ? 11 : 0,
+                           i == 0 && pagesWithoutText ? PageList{{1, pagesWithoutText}} : PageList{}, 1));
+    showRun(report);
+    const QString text = m_form->Label5->text();
+    QCOMPARE(m_form->Label5->accessibleName(), caption);
+    QVERIFY2(text.startsWith(QStringLiteral("<a href=")), qPrintable(text));
+    // The warning icon is there when pages had no text, and only then.
+    QCOMPARE(text.contains(QStringLiteral("warning.svg")), pagesWithoutText > 0);
+}
+
+void FilesWindowTest::linkOpensTheWindowFromTheKeyboard()
+{
+    showRun(threeFiles());
+    QLabel *label = m_form->Label5;
+    QVERIFY(label->focusPolicy() & Qt::TabFocus);
+    QVERIFY(label->textInteractionFlags() & Qt::LinksAccessibleByKeyboard);
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    label->setFocus(Qt::TabFocusReason);
+    QVERIFY(label->selectedText().contains(QStringLiteral("Files: 3, pages: 11;"))); // the link shows the focus
+    // Tab and Shift+Tab pass over it like over a button.
+    QTest::keyClick(label, Qt::Key_Tab);
+    QVERIFY(!label->hasFocus());
+    label->setFocus(Qt::BacktabFocusReason);
+    QTest::keyClick(label, Qt::Key_Backtab);
+    QVERIFY(!label->hasFocus());
+    label->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(label, Qt::Key_Return);
+    FilesWindow *files = m_form->filesWindow();
+    QVERIFY(files);
+    QVERIFY(files->isVisible());
+    QCOMPARE(files->windowTitle(), QStringLiteral("Files"));
+    QCOMPARE(files->windowModality(), Qt::NonModal);
+    QVERIFY(m_form->isVisible()); // the results window stays usable beside it
+
+    // Every control of the window that takes the keyboard has a name for a screen reader.
+    for (QWidget *control : files->findChildren<QWidget *>()) {
+        if (control->focusPolicy() == Qt::NoFocus)
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible);
+        QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
+    }
+}
+
+void FilesWindowTest::rowsNumbersAndTheTotalRow()
+{
+    showRun(threeFiles());
+    FilesModel &model = openFiles().model();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.rowCount(), 4);
+    QCOMPARE(model.columnCount(), 9);
+    const auto row = [&](int r) {
+        QStringList cells;
+        for (int c = 0; c < model.columnCount(); ++c)
+            cells << model.index(r, c).data().toString();
+        return cells.join('|');
+    };
+    QCOMPARE(row(0), QStringLiteral("/docs/b, gaps.pdf|8|3-4, 7||40|80|281|240|"));
+    QCOMPARE(row(1), QStringLiteral("/docs/a locked.pdf||||||||protected by a password"));
+    QCOMPARE(row(2), QStringLiteral("/docs/c.pdf|3|||300|600|2101|1800|"));
+    QCOMPARE(row(3), QStringLiteral("Total|11|3 pages||340|680|2382|2040|"));
+    const auto alignment = [&](int column) {
+        return model.index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
+    };
+    QCOMPARE(alignment(1), Qt::AlignRight);
+    QCOMPARE(alignment(4), Qt::AlignRight);
+    QCOMPARE(alignment(7), Qt::AlignRight);
+    QCOMPARE(alignment(0), Qt::AlignLeft);
+    QCOMPARE(alignment(2), Qt::AlignLeft);
+    QVERIFY(model.index(3, 0).data(Qt::FontRole).value<QFont>().bold());
+}
+
+void FilesWindowTest::sortingKeepsTheTotalAtTheBottom()
+{
+    showRun(threeFiles());
+    FilesWindow &files = openFiles();
+    FilesModel &model = files.model();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QHeaderView *header = files.FilesTable->horizontalHeader();
+    const auto column = [&](int c) {
+        QStringList cells;
+        for (int r = 0; r < model.rowCount(); ++r)
+            cells << model.index(r, c).data().toString();
+        return cells;
+    };
+    const auto click = [&](int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+    };
+    files.FilesTable->setCurrentIndex(model.index(0, 0)); // "/docs/b, gaps.pdf"
+    click(4); // Words, as numbers: the file that was not counted first
+    QCOMPARE(column(4), QStringList({"", "40", "300", "340"}));
+    QCOMPARE(files.FilesTable->currentIndex().row(), 1); // the current row moves with its file
+    QCOMPARE(files.FilesTable->currentIndex().data().toString(), QStringLiteral("/docs/b, gaps.pdf"));
+    click(4); // again: the other way round
+    QCOMPARE(column(4), QStringList({"300", "40", "", "340"}));
+    click(0); // by name
+    QCOMPARE(column(0), QStringList({"/docs/a locked.pdf", "/docs/b, gaps.pdf", "/docs/c.pdf", "Total"}));
+    click(2); // by the number of pages without text
+    QCOMPARE(column(2), QStringList({"", "", "3-4, 7", "3 pages"}));
+    QCOMPARE(header->sortIndicatorSection(), 2);
+}
+
+void FilesWindowTest::copyWritesTheTableAsShown()
+{
+    showRun(threeFiles());
+    FilesWindow &files = openFiles();
+    files.model().sort(4, Qt::DescendingOrder);
+    QTest::mouseClick(files.CopyButton, Qt::LeftButton);
+    QCOMPARE(m_ui->clipboardWrites(), 1);
+    QCOMPARE(m_ui->clipboardText(), Header
+                                        + "/docs/c.pdf\t3\t\t\t300\t600\t2101\t1800\t\r\n"
+                                          "/docs/b, gaps.pdf\t8\t3-4, 7\t\t40\t80\t281\t240\t\r\n"
+                                          "/docs/a locked.pdf\t\t\t\t\t\t\t\tprotected by a password\r\n"
+                                          "Total\t11\t3 pages\t\t340\t680\t2382\t2040\t\r\n");
+    QVERIFY(m_ui->prompts().isEmpty()); // copied without a message
+}
+
+void FilesWindowTest::saveWritesCsvOrTabSeparatedText()
+{
+    showRun(threeFiles());
+    FilesWindow &files = openFiles();
+    const QString csv = m_folder.filePath(QStringLiteral("files.CSV"));
+    const QString text = m_folder.filePath(QStringLiteral("files.txt"));
+    m_ui->queueSaveFileName(csv);
+    files.SaveButton->click();
+    QCOMPARE(m_ui->prompts(Kind::SaveFile).first().caption, QStringLiteral("CSV Files (*.csv);;Text Files (*.txt);;All Files (*.*)"));
+    QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
+    QCOMPARE(readAll(csv), QByteArray("File,Pages,Pages without text,Unreadable pages,Words,Lines,Characters with spaces,"
+                                      "Characters without spaces,Problem\r\n"
+                                      "\"/docs/b, gaps.pdf\",8,\"3-4, 7\",,40,80,281,240,\r\n"
+                                      "/docs/a locked.pdf,,,,,,,,protected by a password\r\n"
+                                      "/docs/c.pdf,3,,,300,600,2101,1800,\r\n"
+                                      "Total,11,3 pages,,340,680,2382,2040,\r\n"));
+
+    m_ui->queueSaveFileName(text);
+    files.Save();
+    QCOMPARE(QString::fromUtf8(readAll(text)), Header
+                                                   + "/docs/b, gaps.pdf\t8\t3-4, 7\t\t40\t80\t281\t240\t\r\n"
+                                                     "/docs/a locked.pdf\t\t\t\t\t\t\t\tprotected by a password\r\n"
+                                                     "/docs/c.pdf\t3\t\t\t300\t600\t2101\t1800\t\r\n"
+                                                     "Total\t11\t3 pages\t\t340\t680\t2382\t2040\t\r\n");
+
+    // An existing file is replaced only after a Yes; a read-only one is left as it is.
+    m_ui->clearRecords();
+    m_ui->queueSaveFileName(text);
+    m_ui->queueYesNo(false);
+    files.Save();
+    QCOMPARE(m_ui->prompts(Kind::Question).first().text,
+             QStringLiteral("Are you sure you wish to overwrite ") + text + QStringLiteral(" ?"));
+    QVERIFY(m_ui->messageTexts().isEmpty());
+    QVERIFY(QFile::setPermissions(text, QFileDevice::ReadOwner));
+    m_ui->queueSaveFileName(text);
+    m_ui->queueYesNo(true);
+    files.Save();
+    QCOMPARE(m_ui->messageTexts().last(), QStringLiteral("The report could not be saved to ") + text
+                                              + QStringLiteral(".\r\rThe file is read-only."));
+    QVERIFY(readAll(text).startsWith("File\tPages"));
+}
+
+void FilesWindowTest::escapeAndBackCloseIt()
+{
+    showRun(threeFiles());
+    FilesWindow &files = openFiles();
+    QVERIFY(QTest::qWaitForWindowActive(&files));
+    QTest::keyClick(files.FilesTable, Qt::Key_Escape);
+    QVERIFY(!files.isVisible());
+    QVERIFY(m_form->isVisible()); // Escape closes the Files window only
+
+    m_form->ShowFiles();
+    QVERIFY(files.isVisible());
+    m_form->dispatchCommand(1004); // Back
+    QVERIFY(!files.isVisible());
+    QVERIFY(!m_form->isVisible());
+    QVERIFY(m_main->isVisible());
+}
+
+void FilesWindowTest::aNewRunRefillsTheOpenWindow()
+{
+    showRun(threeFiles());
+    FilesWindow &files = openFiles();
+    FilesReport one;
+    one.set(counted(0, QStringLiteral("/docs/new.pdf"), 2, {}, 5));
+    m_form->setFilesReport(one);
+    QCOMPARE(files.model().rowCount(), 2);
+    QCOMPARE(files.model().index(0, 0).data().toString(), QStringLiteral("/docs/new.pdf"));
+    QCOMPARE(m_form->Label5->accessibleName(), QStringLiteral("Files: 1, pages: 2"));
+}
+
+// The spreadsheet export of the window carries the report as its second sheet.
+void FilesWindowTest::workbookGetsTheSecondSheet()
+{
+    showRun(TwoFilesReport());
+    m_form->model().setTicked(0, true);
+    const QString path = m_folder.filePath(QStringLiteral("results.xlsx"));
+    m_ui->queueYesNo(true); // no office in the tests' environment: the workbook instead
+    m_ui->queueSaveFileName(path);
+    m_form->SaveExcel();
+    QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet2.xml")});
+    QVERIFY(unzip.waitForFinished());
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    QVERIFY2(sheet.contains(QStringLiteral("<t>/data/a=b.pdf</t>")), qPrintable(sheet));
+    QVERIFY2(sheet.contains(QStringLiteral("<c r=\"B2\"><v>8</v></c>")), qPrintable(sheet));
+}
+
+QTEST_MAIN(FilesWindowTest)
+#include "FilesWindowTest.moc"
