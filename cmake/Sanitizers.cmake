@@ -28,3 +28,15 @@ function(tallivorn_link_ubsan_report dir)
   endforeach()
 endfunction()
 
+# The sources that call UNO objects are built without UBSan's vptr check. The office's objects
+# are reached through proxies of LibreOffice's C++ bridge (libgcc3_uno.so), whose vtables are
+# built at run time: an anonymous block of memory whose slots are short code snippets that jump
+# to the bridge's privateSnippetExecutor, and whose type_info slot is null. The vptr check finds
+# an object's dynamic type through that slot, so it reports every call on such a proxy as "object
+# has invalid vptr" (first met in ~Reference() of the temporary from bridge->getInstance() in
+# OfficeConnection::tryConnect). Seen in a debugger at that report: the object's vptr lies in an
+# anonymous rwx mapping, the two slots before it are 0, and its first slot runs
+# "movabs $0x80000000,%r10; movabs <privateSnippetExecutor>,%r11; jmp *%r11". The objects are
+# sound; the check cannot judge them. A run-time suppression cannot help: with
+# -fno-sanitize-recover the first report ends the program. Every other check stays on there.
+set(TALLIVORN_UNO_SOURCE_OPTIONS -fno-sanitize=vptr)
