@@ -7,7 +7,36 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
+#include <sys/stat.h>
 
+namespace {
+
+// What tells one version of a file from the next: a file saved again, or replaced by
+// another, has another inode, size or modification time.
+struct FileVersion
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified = {};
+
+    bool operator==(const FileVersion &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+std::optional<FileVersion> VersionOf(const QString &path)
+{
+    struct stat info;
+    if (stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileVersion{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+} // namespace
 
 struct ConversionQueue::File
 {
@@ -19,6 +48,7 @@ struct ConversionQueue::File
     std::vector<PageRange> ranges; // empty for a file converted whole
     std::vector<bool> converted;  // by range
     double shareDone = 0;         // of the file, already counted in filesDone
+    std::optional<FileVersion> version; // of a file that may be split, before its page count
     bool finished = false;
     bool failed = false;
     ConversionFailure failure;
@@ -102,6 +132,8 @@ void ConversionQueue::add(int row, const QString &pdfPath, const QString &passwo
     file->password = password;
     file->textPath = textPath;
     const bool mayBeLong = m_converters > 1 && QFileInfo(pdfPath).size() >= m_splitFileSize;
+    if (mayBeLong)
+        file->version = VersionOf(pdfPath);
     m_waiting.push_back({file.get(), mayBeLong ? Job::PageCount : Job::Whole});
     m_files.push_back(std::move(file));
     startWaiting();
@@ -241,6 +273,17 @@ void ConversionQueue::rangeConverted(File &file, std::size_t range)
     m_filesDone += share;
     if (std::find(file.converted.begin(), file.converted.end(), false) != file.converted.end())
         return;
+
+    // The ranges are of one document only if the file did not change while they converted;
+    // otherwise it is converted again, whole, as it is now.
+    if (VersionOf(file.pdfPath) != file.version) {
+        for (std::size_t each = 0; each < file.ranges.size(); ++each)
+            KillFile(RangeTextPath(file.textPath, each));
+        file.ranges.clear();
+        file.converted.clear();
+        m_waiting.push_front({&file, Job::Whole});
+        return;
+    }
 
     // Joined into the first range's text, which then takes the file's name.
     QFile joined(RangeTextPath(file.textPath, 0));
