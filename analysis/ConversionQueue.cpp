@@ -327,7 +327,8 @@ void ConversionQueue::fail(File &file, const ConversionFailure &failure)
 void ConversionQueue::finish(File &file)
 {
     file.finished = true;
-    m_filesDone += 1.0 - file.shareDone;
+    // The range shares may add up to a hair over one; progress never goes back.
+    m_filesDone += std::max(0.0, 1.0 - file.shareDone);
     file.shareDone = 1.0;
 }
 
