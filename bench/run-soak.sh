@@ -31,7 +31,9 @@ kills=0
 : > "$work/converters"
 while kill -0 "$pid" 2> /dev/null; do
   sleep "0.$((RANDOM % 4 + 1))"
-  mapfile -t converters < <(pgrep -P "$pid" || true)
+  # The converters only: a child of another name is one not yet started, or the leak
+  # checker's own thread at exit in the sanitizer build.
+  mapfile -t converters < <(pgrep -P "$pid" -x pdftotext || true)
   [ ${#converters[@]} -gt 0 ] || continue
   printf '%s\n' "${converters[@]}" >> "$work/converters"
   victim=${converters[RANDOM % ${#converters[@]}]}
