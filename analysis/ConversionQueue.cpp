@@ -8,7 +8,36 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
+#include <sys/stat.h>
 
+namespace {
+
+// What tells one version of a file from the next: a file saved again, or replaced by
+// another, has another inode, size or modification time.
+struct FileVersion
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified = {};
+
+    bool operator==(const FileVersion &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+std::optional<FileVersion> VersionOf(const QString &path)
+{
+    struct stat info;
+    if (stat(LocalBytesFromPath(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileVersion{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+} // namespace
 
 struct ConversionQueue::File
 {
@@ -20,6 +49,7 @@ struct ConversionQueue::File
     std::vector<PageRange> ranges; // empty for a file converted whole
     std::vector<bool> converted;  // by range
     double shareDone = 0;         // of the file, already counted in filesDone
+    std::optional<FileVersion> version; // of a file that may be split, before its page count
     bool finished = false;
     bool failed = false;
     ConversionFailure failure;
@@ -103,6 +133,8 @@ void ConversionQueue::add(int row, const QString &pdfPath, const QString &passwo
     file->password = password;
     file->textPath = textPath;
     const bool mayBeLong = m_converters > 1 && FileSizeOf(pdfPath) >= m_splitFileSize;
+    if (mayBeLong)
+        file->version = VersionOf(pdfPath);
     m_waiting.push_back({file.get(), mayBeLong ? Job::PageCount : Job::Whole});
     m_files.push_back(std::move(file));
     startWaiting();
@@ -243,6 +275,17 @@ void ConversionQueue::rangeConverted(File &file, std::size_t range)
     if (std::find(file.converted.begin(), file.converted.end(), false) != file.converted.end())
         return;
 
+    // The ranges are of one document only if the file did not change while they converted;
+    // otherwise it is converted again, whole, as it is now.
+    if (VersionOf(file.pdfPath) != file.version) {
+        for (std::size_t each = 0; each < file.ranges.size(); ++each)
+            KillFile(RangeTextPath(file.textPath, each));
+        file.ranges.clear();
+        file.converted.clear();
+        m_waiting.push_front({&file, Job::Whole});
+        return;
+    }
+
     // Joined into the first range's text, which then takes the file's name.
     QFile joined(RangeTextPath(file.textPath, 0));
     QString problem;
@@ -285,7 +328,8 @@ void ConversionQueue::fail(File &file, const ConversionFailure &failure)
 void ConversionQueue::finish(File &file)
 {
     file.finished = true;
-    m_filesDone += 1.0 - file.shareDone;
+    // The range shares may add up to a hair over one; progress never goes back.
+    m_filesDone += std::max(0.0, 1.0 - file.shareDone);
     file.shareDone = 1.0;
 }
 

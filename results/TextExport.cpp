@@ -40,7 +40,9 @@ QString WriteFileAtomically(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
+    // Written in one go and flushed here: Qt's commit() overlooks a failure of the flush it
+    // does itself, and would put an empty file in place of the old one on a full disk.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return reason;

@@ -118,6 +118,17 @@ void OfficeConnection::open(const OfficeLaunch &launch, Watchdog &watchdog)
 
 OfficeConnection::~OfficeConnection()
 {
+    // The office keeps what it was given; only this end of the connection goes. The local UNO
+    // runtime holds itself in a cycle (the component context and its service manager) that
+    // only disposing it breaks.
+    m_remote.clear();
+    cut();
+    if (const uno::Reference<lang::XComponent> local{m_local, uno::UNO_QUERY}; local.is()) {
+        try {
+            local->dispose();
+        } catch (const uno::Exception &) {
+        }
+    }
     // Reap the program when it has already ended; a running office is left to the user.
     if (m_office > 0)
         ::waitpid(m_office, nullptr, WNOHANG);

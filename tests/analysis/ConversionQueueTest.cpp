@@ -46,11 +46,13 @@ TEST(SplitPages, RangesShrinkTowardsTheEnd)
 // A stand-in for the converter that logs every call and hands it to the real one, except a
 // range that starts at $FAIL_FIRST: that one fails as for a damaged file. With $HANG set,
 // every range writes its process id there and never ends. A file whose name holds "crash"
-// brings the converter down.
+// brings the converter down. The range that starts at $CHANGE_AT first runs the shell
+// command $CHANGE, which changes the file while its other ranges convert.
 const char *const Wrapper = R"(printf '%s\n' "$*" >> "$CALLS"
 [ -n "$WORKERS" ] && echo $$ >> "$WORKERS"
 case "$*" in *crash*) kill -s SEGV $$;; esac
 case " $* " in *" -f $FAIL_FIRST "*) echo "pdftotext: damaged" >&2; exit 5;; esac
+case " $* " in *" -f $CHANGE_AT "*) sh -c "$CHANGE";; esac
 case " $* " in *" -f "*) [ -n "$HANG" ] && { echo $$ >> "$HANG"; exec sleep 60; };; esac
 exec "$REAL_CONVERTER" "$@"
 )";
@@ -69,6 +71,7 @@ protected:
         qputenv("REAL_CONVERTER", m_realConverter);
         qputenv("CALLS", m_tools.filePath("calls").toUtf8());
         qputenv("FAIL_FIRST", "none");
+        qputenv("CHANGE_AT", "none");
         qunsetenv("HANG");
         qunsetenv("WORKERS");
         qputenv("TALLIVORN_CONVERTER", script.fileName().toUtf8());
@@ -94,13 +97,22 @@ protected:
     // The text of the whole file, converted in one piece by the real converter.
     QByteArray WholeText(const QString &pdf, const QString &password = {})
     {
+        int status = -1;
+        const QByteArray bytes = WholeConversion(pdf, password, status);
+        EXPECT_EQ(status, 0);
+        return bytes;
+    }
+    // The same, with the converter's exit status; no text when it failed.
+    QByteArray WholeConversion(const QString &pdf, const QString &password, int &status)
+    {
         const QString out = m_out.filePath("whole.txt");
         QProcess converter;
         converter.start(QString::fromLocal8Bit(m_realConverter), ConverterArguments(pdf, password, out));
         EXPECT_TRUE(converter.waitForFinished(60000));
-        EXPECT_EQ(converter.exitCode(), 0);
+        status = converter.exitStatus() == QProcess::NormalExit ? converter.exitCode() : -1;
         QFile text(out);
-        EXPECT_TRUE(text.open(QIODevice::ReadOnly));
+        if (!text.open(QIODevice::ReadOnly))
+            return {};
         const QByteArray bytes = text.readAll();
         text.remove();
         return bytes;
@@ -187,6 +199,51 @@ TEST_F(ConversionQueueTest, AFailedRangeFailsItsFileOnceAndLeavesNothing)
     EXPECT_EQ(done[0].failure.reason, ConversionFailure::Reason::Damaged);
     EXPECT_EQ(Read(done[1].textPath), WholeText(m_short));
     EXPECT_EQ(OutputFiles(), QStringList({"2.txt"}));
+}
+
+// A long file replaced by another while its ranges convert (as a download saved again
+// replaces it): the ranges before and after would join two different documents. The change
+// is noticed and the file is converted again, whole, as it is now; the next file is untouched.
+TEST_F(ConversionQueueTest, AFileReplacedWhileItsRangesConvertIsConvertedAgainWhole)
+{
+    const QString changing = m_docs.filePath("changing.pdf");
+    ASSERT_TRUE(QFile::copy(m_long, changing));
+    QList<QStringList> pages;
+    for (int page = 1; page <= 450; ++page)
+        pages << QStringList{QStringLiteral("Another document, page %1").arg(page)};
+    const QString replacement = m_docs.filePath("replacement.pdf");
+    ASSERT_TRUE(WriteTextPdf(replacement, pages));
+    const QByteArray replacementText = WholeText(replacement);
+    qputenv("CHANGE_AT", "199");
+    qputenv("CHANGE", ("mv '" + replacement + "' '" + changing + "'").toUtf8());
+
+    const std::vector<ConvertedFile> done = Convert({changing, m_short});
+    ASSERT_EQ(done.size(), 2u);
+    ASSERT_FALSE(done[0].textPath.isEmpty()) << int(done[0].failure.reason);
+    EXPECT_TRUE(Read(done[0].textPath) == replacementText) << "the text of two documents joined";
+    EXPECT_EQ(Read(done[1].textPath), WholeText(m_short));
+    EXPECT_EQ(OutputFiles(), QStringList({"1.txt", "2.txt"}));
+}
+
+// Cut short while its ranges convert (a copy onto it, started again): the file is told as
+// unreadable, or counted whole as it now is, never as pieces of both; the next file is
+// untouched.
+TEST_F(ConversionQueueTest, AFileTruncatedWhileItsRangesConvertIsReportedOrCountedWhole)
+{
+    const QString changing = m_docs.filePath("changing.pdf");
+    ASSERT_TRUE(QFile::copy(m_long, changing));
+    qputenv("CHANGE_AT", "199");
+    qputenv("CHANGE", ("truncate -s 30000 '" + changing + "'").toUtf8());
+
+    const std::vector<ConvertedFile> done = Convert({changing, m_short});
+    ASSERT_EQ(done.size(), 2u);
+    int status = -1;
+    const QByteArray nowText = WholeConversion(changing, {}, status);
+    if (done[0].textPath.isEmpty())
+        EXPECT_NE(done[0].failure.reason, ConversionFailure::Reason::CannotWrite);
+    else
+        EXPECT_TRUE(status == 0 && Read(done[0].textPath) == nowText) << "neither the old text nor the new";
+    EXPECT_EQ(Read(done[1].textPath), WholeText(m_short));
 }
 
 // A converter that crashes on one file fails that file alone; the next file gets a new one.

@@ -17,6 +17,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <memory>
+
 using Kind = ScriptedInteraction::Kind;
 
 namespace {
@@ -34,9 +36,9 @@ void selectRows(Form1 &form, const QList<int> &rows)
         selection->setCurrentIndex(form.fileList().index(rows.last(), 0), QItemSelectionModel::NoUpdate);
 }
 
-QMimeData *filesData(const QStringList &paths)
+std::unique_ptr<QMimeData> filesData(const QStringList &paths)
 {
-    auto *data = new QMimeData;
+    auto data = std::make_unique<QMimeData>();
     QList<QUrl> urls;
     for (const QString &path : paths)
         urls << QUrl::fromLocalFile(path);
@@ -45,16 +47,16 @@ QMimeData *filesData(const QStringList &paths)
 }
 
 // Drags the data over the list, then lets go; true when the drag-over check accepted it.
-bool dragAndDrop(Form1 &form, QMimeData *data)
+bool dragAndDrop(Form1 &form, const QMimeData &data)
 {
     QWidget *viewport = form.ListView1->viewport();
     const QPoint at = viewport->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &move);
     const bool accepted = move.isAccepted() && move.dropAction() != Qt::IgnoreAction;
-    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &drop);
     // The window takes the dropped paths once the drop itself has ended.
     QCoreApplication::processEvents();
@@ -231,7 +233,7 @@ void FileListCommandsTest::dropAppendsFilesInOrder()
     Form1 &form = fixture.startShown();
     form.appendFiles({"/pdf/first.pdf"});
     // Any file type is listed; a path that names no folder is a file.
-    QVERIFY(dragAndDrop(form, filesData({fixture.path("report.pdf"), fixture.path("sub"), fixture.path("notes.txt")})));
+    QVERIFY(dragAndDrop(form, *filesData({fixture.path("report.pdf"), fixture.path("sub"), fixture.path("notes.txt")})));
     QCOMPARE(form.files(), QStringList({"/pdf/first.pdf", fixture.path("report.pdf"), fixture.path("sub"),
                                         fixture.path("notes.txt")}));
     QVERIFY(fixture.interaction().prompts().isEmpty());
@@ -251,16 +253,15 @@ void FileListCommandsTest::dragOverRefusesAnythingButLocalFiles()
     QFETCH(QString, what);
     Form1Fixture fixture;
     Form1 &form = fixture.startShown();
-    auto *data = new QMimeData;
+    QMimeData data;
     if (what == QLatin1String("text"))
-        data->setText(QStringLiteral("/pdf/a.pdf"));
+        data.setText(QStringLiteral("/pdf/a.pdf"));
     else if (what == QLatin1String("web"))
-        data->setUrls({QUrl("https://www.orvandel.example/a.pdf")});
+        data.setUrls({QUrl("https://www.orvandel.example/a.pdf")});
     else if (what == QLatin1String("mixed"))
-        data->setUrls({QUrl::fromLocalFile("/pdf/a.pdf"), QUrl("https://www.orvandel.example/a.pdf")});
+        data.setUrls({QUrl::fromLocalFile("/pdf/a.pdf"), QUrl("https://www.orvandel.example/a.pdf")});
     QVERIFY(!dragAndDrop(form, data));
     QVERIFY(form.files().isEmpty());
-    delete data;
 }
 
 void FileListCommandsTest::sameFileTwiceGivesTwoRows()
@@ -269,9 +270,7 @@ void FileListCommandsTest::sameFileTwiceGivesTwoRows()
     fixture.interaction().queueOpenFileNames({fixture.path("a.pdf")});
     Form1 &form = fixture.startShown();
     form.AddFiles();
-    QMimeData *data = filesData({fixture.path("a.pdf")});
-    QVERIFY(dragAndDrop(form, data));
-    delete data;
+    QVERIFY(dragAndDrop(form, *filesData({fixture.path("a.pdf")})));
     QCOMPARE(form.files(), QStringList({fixture.path("a.pdf"), fixture.path("a.pdf")}));
 }
 
@@ -342,10 +341,8 @@ void FileListCommandsTest::dropAddsFoldersWhereTheyLie()
     makeFiles(fixture.path("one"), {"a.pdf", "sub/b.txt", "~x.pdf"});
     makeFiles(fixture.path("two"), {"c.doc"});
     Form1 &form = fixture.startShown();
-    QMimeData *data = filesData({fixture.path("x.pdf"), fixture.path("one"), fixture.path("y.txt"),
-                                 fixture.path("two"), fixture.path("z.pdf")});
-    QVERIFY(dragAndDrop(form, data));
-    delete data;
+    QVERIFY(dragAndDrop(form, *filesData({fixture.path("x.pdf"), fixture.path("one"), fixture.path("y.txt"),
+                                          fixture.path("two"), fixture.path("z.pdf")})));
     QCOMPARE(form.files(), QStringList({fixture.path("x.pdf"), fixture.path("one/a.pdf"), fixture.path("one/sub/b.txt"),
                                         fixture.path("y.txt"), fixture.path("two/c.doc"), fixture.path("z.pdf")}));
     QVERIFY(fixture.interaction().prompts().isEmpty());

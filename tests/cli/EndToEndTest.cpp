@@ -2,150 +2,15 @@
 // record, fail or hang. Every run is checked for what it must never do: change, create or
 // delete a file beside the PDFs, or leave anything in its temporary folder.
 
-#include "CountProcess.h"
-#include "StandInConverter.h"
-#include "TestPdf.h"
+#include "EndToEndFixture.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
-#include <memory>
-#include <optional>
-#include <unistd.h>
 
 namespace {
-
-// The one line for a file that gave no text.
-QByteArray FailureLine(const QString &path, const QByteArray &reason)
-{
-    return "tallivorn-count: " + path.toUtf8() + ": " + reason + "\n";
-}
-
-const QByteArray NoTextMessage = "No text was found in PDF(s).\n";
-
-QByteArray Tsv(int words, int lines, int withSpaces, int withoutSpaces, bool perFile, const QStringList &rows)
-{
-    QByteArray out = "Word count\t" + QByteArray::number(words) + "\nLine Count\t" + QByteArray::number(lines)
-        + "\nCharacter Count With Spaces\t" + QByteArray::number(withSpaces)
-        + "\nCharacter Count Without Spaces\t" + QByteArray::number(withoutSpaces) + "\n\n"
-        + (perFile ? "Filename\tWords\tCount\n" : "Words\tCount\n");
-    for (const QString &row : rows)
-        out += row.toUtf8() + '\n';
-    return out;
-}
-
-// Totals and header of a run that read no text at all.
-const QByteArray NothingRead = Tsv(0, 0, 0, 0, false, {});
-
-const QFileDevice::Permissions ReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner
-    | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-const QFileDevice::Permissions OpenFolder = ReadOnlyFolder | QFileDevice::WriteOwner;
-const QFileDevice::Permissions WritableByAll = OpenFolder | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-
-class EndToEndTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        // Other users may read the PDFs (one test runs the program as another user).
-        ASSERT_TRUE(QFile::setPermissions(root.path(), OpenFolder));
-    }
-
-    QString Path(const QString &name) const { return root.filePath(name); }
-
-    QString MakePdf(const QString &name, const QList<QStringList> &pages = {{"Some words"}})
-    {
-        EXPECT_TRUE(QDir(root.path()).mkpath(QFileInfo(Path(name)).path()));
-        EXPECT_TRUE(WriteTextPdf(Path(name), pages)) << name.toStdString();
-        return Path(name);
-    }
-
-    QString MakeLockedPdf(const QString &name, const QString &user, const QString &owner,
-                          const QList<QStringList> &pages)
-    {
-        QTemporaryDir plain;
-        EXPECT_TRUE(QDir(root.path()).mkpath(QFileInfo(Path(name)).path()));
-        const QString source = plain.filePath("plain.pdf");
-        EXPECT_TRUE(WriteTextPdf(source, pages));
-        EXPECT_TRUE(EncryptPdf(source, Path(name), user, owner)) << "qpdf could not encrypt " << name.toStdString();
-        return Path(name);
-    }
-
-    // A stand-in converter: a shell script outside the PDFs' folder.
-    QString MakeConverter(const QByteArray &script)
-    {
-        const QString path = tools.filePath(QStringLiteral("converter-%1.sh").arg(++m_converters));
-        EXPECT_TRUE(WriteBytes(path, StandInConverterScript(script)));
-        EXPECT_TRUE(QFile::setPermissions(path, ReadOnlyFolder | QFileDevice::WriteOwner));
-        return path;
-    }
-
-    // Runs the program in the PDFs' folder with its own TMPDIR, then checks that the folder
-    // tree is exactly as it was and that the temporary folder is empty again.
-    CountResult Run(const QStringList &arguments, CountRun run = {})
-    {
-        QTemporaryDir temp;
-        EXPECT_TRUE(QFile::setPermissions(temp.path(), WritableByAll));
-        run.arguments = arguments;
-        run.tempFolder = temp.path();
-        if (run.workingDirectory.isEmpty())
-            run.workingDirectory = root.path();
-        lastTemp = temp.path();
-
-        const TreeSnapshot before = SnapshotTree(root.path());
-        const CountResult result = RunCount(run);
-        EXPECT_TRUE(result.finished) << "tallivorn-count did not finish";
-        EXPECT_FALSE(result.crashed) << result.err.toStdString();
-        EXPECT_EQ(SnapshotTree(root.path()), before) << "files beside the PDFs were changed";
-        EXPECT_EQ(FolderEntries(temp.path()), QStringList()) << "the run left files in its temporary folder";
-        return result;
-    }
-
-    // Prepares `run` to run as an unprivileged user: as it is when the test is not run by
-    // root; otherwise as nobody, through setpriv, with copies of the program and the converter
-    // in a folder of /tmp, so that the run does not depend on where the build lies (a build
-    // in /root cannot be entered by nobody). Gives the reason when no such run is possible.
-    std::optional<std::string> RunUnprivileged(CountRun &run)
-    {
-        if (geteuid() != 0)
-            return std::nullopt;
-        const QString setpriv = QStandardPaths::findExecutable("setpriv");
-        if (setpriv.isEmpty())
-            return "running as root without setpriv: cannot run as an unprivileged user";
-        const QStringList launcher = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
-        if (QProcess::execute(launcher.first(), launcher.mid(1) << "/bin/true") != 0)
-            return "setpriv cannot switch to the user nobody here";
-        m_programs = std::make_unique<QTemporaryDir>("/tmp/tallivorn-test-programs-XXXXXX");
-        const QString count = m_programs->filePath("tallivorn-count");
-        const QString converter = m_programs->filePath("pdftotext");
-        if (!QFile::setPermissions(m_programs->path(), ReadOnlyFolder | QFileDevice::WriteOwner)
-            || !QFile::copy(CountProgram(), count) || !QFile::copy(qEnvironmentVariable("TALLIVORN_CONVERTER"), converter)
-            || !QFile::setPermissions(count, ReadOnlyFolder) || !QFile::setPermissions(converter, ReadOnlyFolder))
-            return "cannot copy the programs into /tmp";
-        run.launcher = launcher;
-        run.program = count;
-        run.environment["TALLIVORN_CONVERTER"] = converter;
-        return std::nullopt;
-    }
-
-    QTemporaryDir root;
-    QTemporaryDir tools;
-    QString lastTemp;
-
-private:
-    int m_converters = 0;
-    std::unique_ptr<QTemporaryDir> m_programs;
-};
 
 // Two pages. The converter ends every line with CR LF, adds an empty line and a form feed
 // after each page: "The quick brown fox\r\njumps over the dog\r\n\r\n\fThe end\r\n\r\n\f".
@@ -608,19 +473,41 @@ TEST_F(EndToEndTest, MissingTmpdirFallsBackToTmp)
     EXPECT_EQ(result.err, QByteArray());
 }
 
-// Interrupted while the converter works: the converter is stopped, the run ends with a
-// failure status, and neither its temporary folder nor the partial text survives.
+// The processes of a process group that are still alive: not gone, and not dead waiting to be
+// collected (a converter's children are collected by init once the converter has ended).
+QStringList LiveMembers(pid_t group)
+{
+    QStringList live;
+    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray stat = ReadBytes("/proc/" + pid + "/stat");
+        // pid (name) state parent group ...; the name may hold spaces and parentheses.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[2].toInt() == group && fields[0] != "Z")
+            live << pid;
+    }
+    return live;
+}
+
+// Interrupted while every converter works and a file waits for one: every converter is
+// stopped, with what it started, the run ends with a failure status, and neither its
+// temporary folder nor a partial text survives.
 class Interrupted : public EndToEndTest, public ::testing::WithParamInterface<int>
 {
 };
 
 TEST_P(Interrupted, LeavesNothingBehind)
 {
-    const QString pdf = MakePdf("report.pdf");
-    const QString marker = tools.filePath("started");
+    const int converters = std::max(1, QThread::idealThreadCount());
+    QStringList arguments{"--tsv"};
+    for (int file = 1; file <= converters + 1; ++file)
+        arguments << MakePdf(QStringLiteral("report%1.pdf").arg(file));
+    // Each converter names itself in the folder of the started ones, its process id as the
+    // file name, and waits there with a child of its own.
+    const QString started = tools.filePath("started");
+    ASSERT_TRUE(QDir().mkpath(started));
     const QString converter = MakeConverter("for last; do :; done\n"
                                             "printf 'partial words' > \"$last\"\n"
-                                            "echo $$ > \"$MARKER.new\" && mv \"$MARKER.new\" \"$MARKER\"\n"
+                                            ": > \"$STARTED/$$\"\n"
                                             "exec sleep 60\n");
     QTemporaryDir temp;
     const TreeSnapshot before = SnapshotTree(root.path());
@@ -628,19 +515,18 @@ TEST_P(Interrupted, LeavesNothingBehind)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TMPDIR", temp.path());
     environment.insert("TALLIVORN_CONVERTER", converter);
-    environment.insert("MARKER", marker);
+    environment.insert("STARTED", started);
     QProcess count;
     count.setProcessEnvironment(environment);
-    count.start(CountProgram(), {"--tsv", pdf});
+    count.start(CountProgram(), arguments);
     ASSERT_TRUE(count.waitForStarted());
 
     QElapsedTimer clock;
     clock.start();
-    while (!QFile::exists(marker) && clock.elapsed() < 20000)
+    while (FolderEntries(started).size() < converters && clock.elapsed() < 20000)
         QThread::msleep(10);
-    ASSERT_TRUE(QFile::exists(marker)) << "the converter never started";
-    const pid_t converterPid = pid_t(ReadBytes(marker).trimmed().toInt());
-    ASSERT_GT(converterPid, 0);
+    const QStringList pids = FolderEntries(started);
+    ASSERT_EQ(pids.size(), converters) << "not every converter started";
     ASSERT_EQ(FolderEntries(temp.path()).size(), 1) << "the run's temporary folder should exist now";
 
     ASSERT_EQ(::kill(pid_t(count.processId()), GetParam()), 0);
@@ -655,8 +541,18 @@ TEST_P(Interrupted, LeavesNothingBehind)
     EXPECT_EQ(count.readAllStandardOutput(), QByteArray());
     EXPECT_EQ(FolderEntries(temp.path()), QStringList());
     EXPECT_EQ(SnapshotTree(root.path()), before);
-    EXPECT_TRUE(::kill(converterPid, 0) != 0 && errno == ESRCH) << "the converter is still running";
-    ::kill(converterPid, SIGKILL);
+    EXPECT_EQ(FolderEntries(started), pids) << "a converter started after the signal";
+    for (const QString &pid : pids) {
+        // The run collected the converter itself; the child it started was told to end too.
+        EXPECT_TRUE(::kill(pid_t(pid.toInt()), 0) != 0 && errno == ESRCH) << "converter " << pid.toStdString()
+                                                                           << " still runs";
+        QElapsedTimer ending;
+        ending.start();
+        while (!LiveMembers(pid_t(pid.toInt())).isEmpty() && ending.elapsed() < 20000)
+            QThread::msleep(10);
+        EXPECT_EQ(LiveMembers(pid_t(pid.toInt())), QStringList()) << "converter " << pid.toStdString();
+        ::kill(-pid_t(pid.toInt()), SIGKILL);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::Values(SIGTERM, SIGINT),
