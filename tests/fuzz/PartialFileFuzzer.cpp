@@ -6,12 +6,12 @@
 // refused when cut short anywhere.
 
 #include "FuzzCheck.h"
-#include "MemoryFolder.h"
 #include "PartialReader.h"
 #include "PartialWriter.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QStringDecoder>
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -25,13 +25,13 @@ namespace {
 
 struct Record
 {
-    PartialReader::Kind kind;
+    PartialReader::Kind kind{};
     std::int64_t position = 0;
-    QString text;
-    QString reason;
-    CountedTotals totals;
+    QString text{};
+    QString reason{};
+    CountedTotals totals{};
     std::int64_t rows = 0;
-    std::string word;
+    std::string word{};
     std::uint64_t count = 0;
 
     bool operator==(const Record &) const = default;
@@ -51,7 +51,7 @@ bool sameHeader(const PartialHeader &a, const PartialHeader &b)
 
 QString writeFile(const QByteArray &bytes)
 {
-    static QTemporaryDir folder = MemoryFolder();
+    static QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("shard.part"));
     QFile file(path);
     FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

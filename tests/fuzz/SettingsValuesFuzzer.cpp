@@ -5,7 +5,6 @@
 
 #include "AppSettings.h"
 #include "FuzzCheck.h"
-#include "MemoryFolder.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -101,7 +100,7 @@ void checkReads(QSettings &store)
 
 QTemporaryDir &folder()
 {
-    static QTemporaryDir folder = MemoryFolder();
+    static QTemporaryDir folder;
     return folder;
 }
 

@@ -5,7 +5,6 @@
 // the same text.
 
 #include "FuzzCheck.h"
-#include "MemoryFolder.h"
 #include "TextReader.h"
 #include "TextScanner.h"
 
@@ -55,7 +54,7 @@ QString expectedText(const unsigned char *p, const unsigned char *end)
 
 QString readThroughFile(const char *data, std::size_t size)
 {
-    static QTemporaryDir folder = MemoryFolder();
+    static QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("text.txt"));
     QFile file(path);
     FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
