@@ -1,5 +1,6 @@
 #include "ConvertCommand.h"
 
+#include "BusError.h"
 #include "ExitStatus.h"
 #include "PageText.h"
 #include "TempFile.h"
@@ -226,6 +227,7 @@ std::unique_ptr<poppler::document> OpenDocument::load(const std::string &path)
         if (mapping != MAP_FAILED) {
             m_mapping = mapping;
             m_mappedSize = std::size_t(file.st_size);
+            WatchMapping(m_mapping, m_mappedSize);
         }
     }
     if (fd >= 0)
@@ -241,6 +243,7 @@ std::unique_ptr<poppler::document> OpenDocument::load(const std::string &path)
 
 void OpenDocument::unmap()
 {
+    WatchMapping(nullptr, 0);
     if (m_mapping)
         munmap(m_mapping, m_mappedSize);
     m_mapping = nullptr;
@@ -291,6 +294,7 @@ CommandOutcome RunCommand(const std::vector<std::string> &arguments, OpenDocumen
         && textStat.st_ino == pdfStat.st_ino)
         return Fail(CannotWrite, "cannot write " + Printable(textPath) + ": it would replace the PDF file");
 
+    PrepareChangedAnswer(Printable(pdfPath));
     const auto doc = Open(command, pdfStat, opened);
     if (const auto *failure = std::get_if<CommandOutcome>(&doc))
         return *failure;

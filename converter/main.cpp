@@ -20,7 +20,8 @@
 //   0  the text file was written (or the page count printed)
 //   1  the text file could not be written; the line ends in ": " and the system's reason
 //   2  bad usage
-//   3  the PDF file could not be opened; the line ends in ": " and the system's reason
+//   3  the PDF file could not be opened, or it changed while it was read (a file cut short
+//      under the converter); the line ends in ": " and the system's reason or that one
 //   4  the file is not a PDF file
 //   5  the PDF file is damaged
 //   6  the PDF file is protected by a password and none was given
@@ -34,6 +35,7 @@
 // status 0 at the end of its input. The document read last stays open for the next command,
 // so the page ranges of one PDF do not read the file again each time.
 
+#include "BusError.h"
 #include "ConvertCommand.h"
 #include "ExitStatus.h"
 #include "TempFile.h"
@@ -84,8 +86,10 @@ int Serve()
 
 int main(int argc, char *argv[])
 {
+    const bool serving = argc == 2 && std::strcmp(argv[1], "--serve") == 0;
     CatchStopSignals();
-    if (argc == 2 && std::strcmp(argv[1], "--serve") == 0)
+    CatchBusErrors(serving);
+    if (serving)
         return Serve();
 
     OpenDocument opened;
