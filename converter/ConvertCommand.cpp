@@ -1,5 +1,6 @@
 #include "ConvertCommand.h"
 
+#include "BusError.h"
 #include "ExitStatus.h"
 #include "PageText.h"
 #include "TempFile.h"
@@ -131,6 +132,7 @@ std::unique_ptr<poppler::document> OpenDocument::load(const std::string &path)
         if (mapping != MAP_FAILED) {
             m_mapping = mapping;
             m_mappedSize = std::size_t(file.st_size);
+            WatchMapping(m_mapping, m_mappedSize);
         }
     }
     if (fd >= 0)
@@ -146,6 +148,7 @@ std::unique_ptr<poppler::document> OpenDocument::load(const std::string &path)
 
 void OpenDocument::unmap()
 {
+    WatchMapping(nullptr, 0);
     if (m_mapping)
         munmap(m_mapping, m_mappedSize);
     m_mapping = nullptr;
@@ -196,6 +199,7 @@ CommandOutcome RunCommand(const std::vector<std::string> &arguments, OpenDocumen
         && textStat.st_ino == pdfStat.st_ino)
         return FailedCommand(CannotWrite, "cannot write " + PrintableName(textPath) + ": it would replace the PDF file");
 
+    PrepareChangedAnswer(PrintableName(pdfPath));
     const auto doc = Open(command, pdfStat, opened);
     if (const auto *failure = std::get_if<CommandOutcome>(&doc))
         return *failure;

@@ -24,6 +24,12 @@ void RemoveTempAndDie(int sig)
 
 } // namespace
 
+void RemoveTempFileNow()
+{
+    if (g_tempPath[0])
+        unlink(g_tempPath);
+}
+
 void CatchStopSignals()
 {
     for (const int sig : {SIGHUP, SIGINT, SIGTERM, SIGPIPE})

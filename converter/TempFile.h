@@ -26,3 +26,6 @@ private:
 
 // Makes the stop signals remove the temporary file being written before the converter ends.
 void CatchStopSignals();
+
+// Removes the temporary file being written, if any; safe in a signal handler.
+void RemoveTempFileNow();

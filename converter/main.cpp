@@ -21,7 +21,8 @@
 //   0  the text file was written (or the page count printed)
 //   1  the text file could not be written; the line ends in ": " and the system's reason
 //   2  bad usage
-//   3  the PDF file could not be opened; the line ends in ": " and the system's reason
+//   3  the PDF file could not be opened, or it changed while it was read (a file cut short
+//      under the converter); the line ends in ": " and the system's reason or that one
 //   4  the file is not a PDF file
 //   5  the PDF file is damaged
 //   6  the PDF file is protected by a password and none was given
@@ -38,6 +39,7 @@
 // --poppler-version prints the version of the poppler library the converter runs with: the
 // text of a PDF can change from one version to the next.
 
+#include "BusError.h"
 #include "ConvertCommand.h"
 #include "ExitStatus.h"
 #include "ServeProtocol.h"
@@ -69,8 +71,10 @@ int Serve()
 
 int main(int argc, char *argv[])
 {
+    const bool serving = argc == 2 && std::strcmp(argv[1], "--serve") == 0;
     CatchStopSignals();
-    if (argc == 2 && std::strcmp(argv[1], "--serve") == 0)
+    CatchBusErrors(serving);
+    if (serving)
         return Serve();
     if (argc == 2 && std::strcmp(argv[1], "--poppler-version") == 0) {
         std::printf("%s\n", poppler::version_string().c_str());

@@ -1,7 +1,10 @@
 // The pdftotext converter, run as the program runs it: a separate process with an argument vector.
 
+#include "BusError.h"
+#include "ConvertCommand.h"
 #include "ExitStatus.h"
 #include "PageText.h"
+#include "TempFile.h"
 #include "TestPdf.h"
 
 #include <QDir>
@@ -10,6 +13,13 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <poppler-document.h>
+#include <poppler-page.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Failure messages show file names as text rather than as arrays of UTF-16 units.
 static void PrintTo(const QString &s, std::ostream *os)
@@ -296,6 +306,38 @@ TEST_F(ConverterTest, ServesCommandsOneAfterAnother)
     EXPECT_EQ(converter.exitCode(), 0);
     EXPECT_EQ(converter.readAllStandardError(), "");
     EXPECT_EQ(Files(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt", "five.pdf", "locked.pdf", "notes.txt"}));
+}
+
+// A PDF cut short while the converter reads it (a copy onto it started again): reading past its
+// new end is a bus error, which the converter answers as a file that changed while it was read
+// instead of crashing, and the text it was writing goes.
+TEST_F(ConverterTest, AFileCutShortWhileReadIsAnsweredNotACrash)
+{
+    QList<QStringList> pages;
+    for (int page = 1; page <= 300; ++page)
+        pages << QStringList{QStringLiteral("Page %1 of the long one").arg(page)};
+    const std::string pdf = MakePdf("long.pdf", pages).toStdString();
+    const std::string text = Path("long.txt").toStdString();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CatchBusErrors(false);
+            OpenDocument opened;
+            struct stat before;
+            stat(pdf.c_str(), &before);
+            // The page count opens the document and keeps it, read from a mapping of the file.
+            RunCommand({"--page-count", pdf}, opened);
+            TempFile out;
+            out.Create(text);
+            truncate(pdf.c_str(), 2000);
+            // A command that found the document before the cut reads its last page now.
+            if (poppler::document *document = opened.find(pdf, before, std::string()))
+                std::unique_ptr<poppler::page>(document->create_page(299))->text();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(ConverterExit::CannotOpen),
+        "pdftotext: cannot read '.*long\\.pdf': it changed while it was read");
+    EXPECT_EQ(Files(), QStringList({"long.pdf"}));
 }
 
 TEST_F(ConverterTest, WritesNextToThePdfWithoutATextFileArgument)
