@@ -17,10 +17,11 @@ namespace {
 
 struct Call
 {
-    char kind = 0; // 'S' show, 'R' putRows, 'F' fitColumns
+    char kind = 0; // 'S' show, 'R' putRows, 'F' fitColumns, 'A' addSheet
     std::int64_t firstRow = 0;
     std::vector<SheetRow> rows;
     int columns = 0;
+    std::string name;
 };
 
 // Numbers compare by their bits: a NaN must arrive as the same NaN.
@@ -31,7 +32,8 @@ bool sameCell(const SheetCell &a, const SheetCell &b)
 
 bool sameCall(const Call &a, const Call &b)
 {
-    if (a.kind != b.kind || a.firstRow != b.firstRow || a.columns != b.columns || a.rows.size() != b.rows.size())
+    if (a.kind != b.kind || a.firstRow != b.firstRow || a.columns != b.columns || a.name != b.name
+        || a.rows.size() != b.rows.size())
         return false;
     for (std::size_t r = 0; r < a.rows.size(); ++r) {
         if (a.rows[r].size() != b.rows[r].size())
@@ -66,6 +68,7 @@ public:
         calls.push_back(Call{'R', firstRow, rows, 0});
     }
     void fitColumns(int columnCount) override { calls.push_back(Call{'F', 0, {}, columnCount}); }
+    void addSheet(const std::string &name) override { calls.push_back(Call{'A', 0, {}, 0, name}); }
 };
 
 std::string write(const std::vector<Call> &calls)
@@ -77,6 +80,8 @@ std::string write(const std::vector<Call> &calls)
             writer.show();
         else if (call.kind == 'R')
             writer.putRows(call.firstRow, call.rows);
+        else if (call.kind == 'A')
+            writer.addSheet(call.name);
         else
             writer.fitColumns(call.columns);
     }
