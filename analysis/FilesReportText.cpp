@@ -161,3 +161,9 @@ QString UnreadablePagesWarning(const FileReport &row)
     return pagesOf(row, row.pages.unreadable) + QLatin1String(" hold mostly unreadable characters (")
         + PageRangesText(row.pages.unreadable) + QLatin1String("): fonts without a character map give no words");
 }
+
+QString FilesReportPrinted(const FilesReport &report, bool tabSeparated)
+{
+    const std::vector<QStringList> table = FilesReportTable(report);
+    return tabSeparated ? TabSeparatedText(table, u"\n") : AlignedText(table, u"\n");
+}

@@ -49,6 +49,9 @@ QString CommaSeparatedText(const std::vector<QStringList> &table);
 // followed by a tab; a tab or line break inside a cell becomes a space.
 QString AlignedText(const std::vector<QStringList> &table, QStringView lineEnd);
 
+// The report as the command line prints it: aligned, or tab-separated; lines end with LF.
+QString FilesReportPrinted(const FilesReport &report, bool tabSeparated);
+
 // The warnings about a counted file's pages, each without the file's name, or "" when it has
 // none of those pages: "6 of 40 pages hold no text (3-7, 12): scanned pages are not counted".
 QString PagesWithoutTextWarning(const FileReport &row);

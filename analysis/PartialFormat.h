@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageRanges.h"
 #include "Shards.h"
 
 #include <QByteArray>
@@ -21,6 +22,12 @@ inline constexpr int Version = 1;
 // written as \\, \t, \n and \r.
 QByteArray Escape(const QString &text);
 std::optional<QString> Unescape(QByteArrayView field);
+
+// A list of pages as ascending ranges, "3-7,12", or "-" for none.
+QByteArray PageListField(const PageList &pages);
+// The inverse, for a file of `pageCount` pages: nothing when the field is malformed, its ranges
+// do not ascend with a page between them, or a page lies outside the file.
+std::optional<PageList> ParsePageListField(QByteArrayView field, std::int64_t pageCount);
 
 } // namespace PartialFormat
 

@@ -3,6 +3,7 @@
 #include "AnalysisRun.h"
 #include "CountOrder.h"
 #include "FileHelpers.h"
+#include "FilesReportText.h"
 #include "PartialWriter.h"
 #include "TableWriter.h"
 
@@ -27,7 +28,8 @@ public:
     }
     void addOverflow(int step) { add("overflow\t" + QByteArray::number(step)); }
 
-    void replay(MergeHost &host)
+    // `keep` chooses the lines about files by their list positions.
+    void replay(MergeHost &host, const std::function<bool(std::int64_t)> &keep = {})
     {
         if (!m_file || !m_file->seek(0))
             return;
@@ -38,6 +40,8 @@ public:
                 host.message(ErrorReportText(QStringLiteral("Overflow"), fields[1].toInt()), ErrorReportCaption);
                 continue;
             }
+            if (keep && !keep(fields.value(1).toLongLong()))
+                continue;
             const QString path = PartialFormat::Unescape(fields.value(2)).value_or(QString());
             if (fields[0] == "unreadable")
                 host.reportUnreadable(path, PartialFormat::Unescape(fields.value(3)).value_or(QString()));
@@ -90,12 +94,17 @@ PartialMerge::PartialMerge(QStringList partials, MergeHost &host)
 
 PartialMerge::~PartialMerge() = default;
 
-// Unreadable files, then PDFs without text, each in list order: the order of one run.
-bool PartialMerge::logMessages(MessageLog &log)
+// Unreadable files, then PDFs without text, each in list order: the order of one run. Then
+// the per-file report, kept where asked for.
+bool PartialMerge::readMessages(MessageLog &log, FilesReport *report)
 {
     auto logLine = [&log](const PartialReader &reader) { log.add(reader.line()); };
     return m_partials.mergeMessages(PartialReader::Kind::Unreadable, logLine)
-        && m_partials.mergeMessages(PartialReader::Kind::NoText, logLine);
+        && m_partials.mergeMessages(PartialReader::Kind::NoText, logLine)
+        && m_partials.mergeMessages(PartialReader::Kind::Report, [report](const PartialReader &reader) {
+               if (report)
+                   report->set(reader.fileReport());
+           });
 }
 
 int PartialMerge::printTable(std::FILE *out, bool tsv)
@@ -109,7 +118,7 @@ int PartialMerge::printCombined(std::FILE *out, bool tsv)
 {
     MessageLog log;
     CountedTotals sum;
-    if (!logMessages(log) || !m_partials.sumTotals(sum))
+    if (!readMessages(log) || !m_partials.sumTotals(sum))
         return failure();
 
     CountOrder order(m_budget);
@@ -154,7 +163,7 @@ int PartialMerge::printPerFile(std::FILE *out, bool tsv)
     // First pass: every partial checked to its end, the totals added file by file in list
     // order as one run adds them, and the columns' widths.
     MessageLog log;
-    if (!logMessages(log))
+    if (!readMessages(log))
         return failure();
     RunCounters counters;
     std::vector<qsizetype> widths{8, 5, 5}; // "Filename", "Words", "Count"
@@ -207,6 +216,52 @@ int PartialMerge::printPerFile(std::FILE *out, bool tsv)
     return rows > 0 ? 0 : 1;
 }
 
+int PartialMerge::printSummary(std::FILE *out, bool tsv)
+{
+    if (!m_partials.open(true))
+        return failure();
+    MessageLog log;
+    FilesReport report;
+    if (!readMessages(log, &report))
+        return failure();
+    // The counts are only checked, and tell whether one run would have had a table.
+    bool rows = false;
+    const bool read = m_partials.readToEnd([&rows](const PartialReader &reader) {
+        rows = rows || reader.kind() == PartialReader::Kind::Word || reader.kind() == PartialReader::Kind::Row;
+    });
+    if (!read || !m_partials.allReported())
+        return failure();
+
+    // One run adds the counts to its 32-bit counters all the same: the joined text at once,
+    // or file after file.
+    RunCounters counters;
+    CountedTotals joined;
+    const bool perFile = m_partials.header().options.perFile;
+    for (const FileReport &row : report.files()) {
+        if (!row.counted)
+            continue;
+        const CountedTotals text{row.words, row.lines, row.charactersWithSpaces, row.charactersWithoutSpaces};
+        if (perFile)
+            counters.addText(text, 630, 650, log);
+        else
+            joined += text;
+    }
+    if (!perFile)
+        counters.addText(joined, 530, 540, log);
+    // The report shows a counted file's pages; only the files that gave no text are told of.
+    const std::vector<FileReport> &files = report.files();
+    log.replay(m_host, [&files](std::int64_t position) {
+        return position < 1 || std::size_t(position) > files.size() || !files[std::size_t(position - 1)].counted;
+    });
+    if (!rows)
+        m_host.message(QStringLiteral("No text was found in PDF(s)."), {});
+
+    const QByteArray text = FilesReportPrinted(report, tsv).toUtf8();
+    std::fwrite(text.constData(), 1, std::size_t(text.size()), out);
+    std::fflush(out);
+    return rows ? 0 : 1;
+}
+
 int PartialMerge::writePartial(QIODevice &out, const QString &name)
 {
     if (!m_partials.open(false))
@@ -214,7 +269,8 @@ int PartialMerge::writePartial(QIODevice &out, const QString &name)
     PartialWriter writer(out, m_partials.mergedHeader());
     auto copy = [&writer](const PartialReader &reader) { writer.copyLine(reader.line()); };
     if (!m_partials.mergeMessages(PartialReader::Kind::Unreadable, copy)
-        || !m_partials.mergeMessages(PartialReader::Kind::NoText, copy))
+        || !m_partials.mergeMessages(PartialReader::Kind::NoText, copy)
+        || !m_partials.mergeMessages(PartialReader::Kind::Report, copy))
         return failure();
     bool merged = true;
     if (m_partials.header().options.perFile) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilesReport.h"
 #include "PartialSet.h"
 
 #include <QString>
@@ -34,6 +35,9 @@ public:
 
     // 0 with rows, 1 without (after "No text was found in PDF(s)."), Refused, or Stopped.
     int printTable(std::FILE *out, bool tsv);
+    // The per-file report of the whole list, as one run with --summary prints it; the status
+    // and messages are those of that run too.
+    int printSummary(std::FILE *out, bool tsv);
     // 0 when the merged partial was written to `out`, Refused or Stopped; out's content is
     // then not to be kept. `name` is out's name for messages.
     int writePartial(QIODevice &out, const QString &name);
@@ -42,7 +46,7 @@ private:
     class MessageLog;
 
     int failure() const { return m_partials.stopped() ? Stopped : Refused; }
-    bool logMessages(MessageLog &log);
+    bool readMessages(MessageLog &log, FilesReport *report = nullptr);
     int printCombined(std::FILE *out, bool tsv);
     int printPerFile(std::FILE *out, bool tsv);
 

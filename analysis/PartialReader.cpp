@@ -10,6 +10,9 @@
 namespace {
 
 constexpr std::size_t ChunkSize = 1 << 20;
+
+// The sections of a partial's body, in their order.
+enum Section { UnreadableSection = 1, NoTextSection, ReportSection, CountsSection, Closed };
 // A header line is short; a file whose first bytes hold no line end soon is no partial.
 constexpr std::size_t HeaderLineLimit = 1 << 16;
 
@@ -129,7 +132,7 @@ PartialReader::Line PartialReader::readLine()
                 return Line::Failed;
             if (m_lineNumber == 0 && m_end == m_begin)
                 fail(QStringLiteral("not a partial file (it is empty)"));
-            else if (m_end != m_begin || m_section != 4)
+            else if (m_end != m_begin || m_section != Closed)
                 fail(QStringLiteral("truncated partial: it ends before its closing line"));
             return m_error.isEmpty() ? Line::End : Line::Failed;
         }
@@ -206,7 +209,7 @@ bool PartialReader::next()
 {
     if (!m_error.isEmpty())
         return false;
-    if (m_section == 4 && m_kind == Kind::End)
+    if (m_section == Closed && m_kind == Kind::End)
         return true;
     while (true) {
         const Line read = readLine();
@@ -273,6 +276,50 @@ bool PartialReader::closePartial()
         if (m_wordSum != std::uint64_t(m_fileTotals.words))
             return damaged(QStringLiteral("the words do not add up to the word count"));
     }
+    if (m_reportRecords != 0 && m_reportRecords != m_header.shards.positionsHeld(m_header.positions))
+        return damaged(QStringLiteral("a per-file report without a row for every file"));
+    return true;
+}
+
+// A listed file's row of the per-file report: counted, with its pages and numbers, or with the
+// reason it gave no text.
+bool PartialReader::parseReport(bool counted, const QByteArrayView *f, std::size_t count)
+{
+    if (count != (counted ? 10u : 4u))
+        return damaged(QStringLiteral("a malformed report record"));
+    if (!enterSection(ReportSection) || !checkPosition(f[1]))
+        return false;
+    FileReport report;
+    report.position = int(m_position - 1);
+    const std::optional<QString> path = PartialFormat::Unescape(f[2]);
+    if (!path)
+        return damaged(QStringLiteral("a malformed text field"));
+    report.file = *path;
+    report.counted = counted;
+    if (counted) {
+        TextPages &pages = report.pages;
+        CountedTotals numbers;
+        if (!ParseNumber(f[3], pages.count) || !ParseTotals(&f[6], numbers))
+            return damaged(QStringLiteral("a malformed report record"));
+        const std::optional<PageList> withoutText = PartialFormat::ParsePageListField(f[4], pages.count);
+        const std::optional<PageList> unreadable = PartialFormat::ParsePageListField(f[5], pages.count);
+        if (!withoutText || !unreadable)
+            return damaged(QStringLiteral("a malformed page list"));
+        pages.withoutText = *withoutText;
+        pages.unreadable = *unreadable;
+        report.words = numbers.words;
+        report.lines = numbers.lines;
+        report.charactersWithSpaces = numbers.charactersWithSpaces;
+        report.charactersWithoutSpaces = numbers.charactersWithoutSpaces;
+    } else {
+        const std::optional<QString> problem = PartialFormat::Unescape(f[3]);
+        if (!problem)
+            return damaged(QStringLiteral("a malformed text field"));
+        report.problem = *problem;
+    }
+    m_report = std::move(report);
+    ++m_reportRecords;
+    m_kind = Kind::Report;
     return true;
 }
 
@@ -289,7 +336,7 @@ bool PartialReader::parseRecord()
             return damaged(QStringLiteral("a malformed word row"));
         m_word = View(word);
         if (isWord) {
-            if (perFile || m_section != 3 || !m_totalsSeen)
+            if (perFile || m_section != CountsSection || !m_totalsSeen)
                 return damaged(QStringLiteral("a word row out of place"));
             if (m_hasPrevious && !(m_previousWord < m_word))
                 return damaged(QStringLiteral("words out of order"));
@@ -310,14 +357,16 @@ bool PartialReader::parseRecord()
         m_kind = isWord ? Kind::Word : Kind::Row;
         return true;
     }
-    std::array<QByteArrayView, 8> f;
+    std::array<QByteArrayView, 10> f;
     const std::size_t count = SplitFields(m_line, f);
     const QByteArrayView kind = f[0];
+    if (kind == "report" || kind == "report-failed")
+        return parseReport(kind == "report", f.data(), count);
     if (kind == "unreadable" || kind == "notext") {
         const bool unreadable = kind == "unreadable";
         if (count != (unreadable ? 4u : 3u))
             return damaged(QStringLiteral("a malformed %1 record").arg(QString::fromLatin1(kind)));
-        if (!enterSection(unreadable ? 1 : 2) || !checkPosition(f[1]))
+        if (!enterSection(unreadable ? UnreadableSection : NoTextSection) || !checkPosition(f[1]))
             return false;
         const std::optional<QString> path = PartialFormat::Unescape(f[2]);
         const std::optional<QString> reason = unreadable ? PartialFormat::Unescape(f[3]) : QString();
@@ -331,7 +380,7 @@ bool PartialReader::parseRecord()
     if (kind == "totals") {
         if (perFile || count != 5 || m_totalsSeen || !ParseTotals(&f[1], m_totals))
             return damaged(QStringLiteral("a malformed totals record"));
-        if (!enterSection(3))
+        if (!enterSection(CountsSection))
             return false;
         m_totalsSeen = true;
         m_fileTotals = m_totals;
@@ -341,7 +390,7 @@ bool PartialReader::parseRecord()
     if (kind == "file") {
         if (!perFile || count != 8 || !ParseTotals(&f[3], m_totals) || !ParseNumber(f[7], m_rows))
             return damaged(QStringLiteral("a malformed file record"));
-        if (!closeFile() || !enterSection(3) || !checkPosition(f[1]))
+        if (!closeFile() || !enterSection(CountsSection) || !checkPosition(f[1]))
             return false;
         const std::optional<QString> tag = PartialFormat::Unescape(f[2]);
         if (!tag)
@@ -367,7 +416,7 @@ bool PartialReader::parseRecord()
         std::snprintf(crc, sizeof crc, "%08x", unsigned(m_crc));
         if (f[2] != QByteArrayView(crc, 8))
             return fail(QStringLiteral("damaged partial: its checksum does not match"));
-        m_section = 4;
+        m_section = Closed;
         // Nothing may follow the closing line.
         if (m_begin != m_end || (!m_atEof && refill()))
             return fail(QStringLiteral("damaged partial: bytes after its closing line"));

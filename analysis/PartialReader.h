@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilesReport.h"
 #include "PartialFormat.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@
 class PartialReader
 {
 public:
-    enum class Kind { Unreadable, NoText, Totals, Word, File, Row, End };
+    enum class Kind { Unreadable, NoText, Report, Totals, Word, File, Row, End };
 
     explicit PartialReader(QString path);
     ~PartialReader();
@@ -37,7 +38,7 @@ public:
     Kind kind() const { return m_kind; }
     // The current record without its LF, for copying it as it is.
     QByteArrayView line() const { return m_line; }
-    // Unreadable, NoText, File.
+    // Unreadable, NoText, Report, File.
     std::int64_t position() const { return m_position; }
     // Unreadable and NoText: the listed path; File: the file's tag in the table.
     const QString &text() const { return m_text; }
@@ -47,6 +48,11 @@ public:
     const CountedTotals &totals() const { return m_totals; }
     // File: its number of rows.
     std::int64_t rows() const { return m_rows; }
+    // Report: the file's row, its position counted from 0 like a run's.
+    const FileReport &fileReport() const { return m_report; }
+    // The report records read so far: after the closing line, none (a partial of a version
+    // without the report) or one per position of its shards.
+    std::int64_t reportRecords() const { return m_reportRecords; }
     // Word and Row: valid until the next call of next().
     std::string_view word() const { return m_word; }
     std::uint64_t count() const { return m_count; }
@@ -59,6 +65,7 @@ private:
     bool damaged(const QString &what);
     bool readHeader();
     bool parseRecord();
+    bool parseReport(bool counted, const QByteArrayView *fields, std::size_t count);
     bool enterSection(int rank);
     bool checkPosition(QByteArrayView field);
     bool closeFile();
@@ -85,9 +92,11 @@ private:
     std::int64_t m_rows = 0;
     std::string_view m_word;
     std::uint64_t m_count = 0;
+    FileReport m_report;
+    std::int64_t m_reportRecords = 0;
 
     // What the checks remember between records.
-    int m_section = 0;               // 1 unreadable, 2 notext, 3 data, 4 end
+    int m_section = 0;               // a Section
     std::int64_t m_lastPosition = 0; // in the current section
     bool m_totalsSeen = false;
     CountedTotals m_fileTotals;      // of the open file (per-file) or the whole partial

@@ -40,6 +40,11 @@ void PartialRecorder::noText(std::int64_t position, const QString &path)
     m_noText.push_back({position, path, {}});
 }
 
+void PartialRecorder::fileReport(std::int64_t position, const FileReport &row)
+{
+    m_report.emplace_back(position, row);
+}
+
 void PartialRecorder::counted(std::int64_t position, const TextTotals &totals)
 {
     if (m_perFile)
@@ -75,6 +80,9 @@ void PartialRecorder::write(PartialWriter &writer)
         writer.unreadable(m.position, m.path, m.reason);
     for (const Message &m : m_noText)
         writer.noText(m.position, m.path);
+    std::stable_sort(m_report.begin(), m_report.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[position, row] : m_report)
+        writer.fileReport(position, row);
     if (m_perFile) {
         std::stable_sort(m_files.begin(), m_files.end(), byPosition);
         for (const File &file : m_files) {

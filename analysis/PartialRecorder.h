@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilesReport.h"
 #include "PartialFormat.h"
 #include "ResultTable.h"
 #include "TextScanner.h"
@@ -12,7 +13,7 @@
 class PartialWriter;
 
 // What a run over one shard gives, kept in the order of the partial: the files that gave no
-// text, the PDFs without text, and the counts (combined: the totals and the words, which
+// text, the PDFs without text, the per-file report, and the counts (combined: the totals and the words, which
 // the run hands over in the table's order and the partial wants in byte order; per-file: each
 // file's totals and rows). Positions are the files' places in the whole list.
 class PartialRecorder
@@ -22,6 +23,7 @@ public:
 
     void unreadable(std::int64_t position, const QString &path, const QString &reason);
     void noText(std::int64_t position, const QString &path);
+    void fileReport(std::int64_t position, const FileReport &row);
     // A file's text was counted; in per-file mode its rows follow.
     void counted(std::int64_t position, const TextTotals &totals);
     void rows(const QString &tag, std::vector<WordCount> &&rows);
@@ -46,6 +48,7 @@ private:
     bool m_perFile;
     std::vector<Message> m_unreadable;
     std::vector<Message> m_noText;
+    std::vector<std::pair<std::int64_t, FileReport>> m_report;
     std::vector<File> m_files;
     CountedTotals m_combined;
     std::vector<WordCount> m_words;

@@ -258,6 +258,32 @@ bool PartialSet::allEnded()
     return true;
 }
 
+bool PartialSet::readToEnd(const std::function<void(const PartialReader &)> &each)
+{
+    for (const auto &reader : m_readers) {
+        while (reader->kind() != PartialReader::Kind::End) {
+            each(*reader);
+            if (!advance(*reader))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool PartialSet::allReported()
+{
+    for (const auto &reader : m_readers) {
+        // The reader has checked that a partial holds no report or a whole one.
+        const PartialHeader &header = reader->header();
+        if (reader->reportRecords() == 0 && header.shards.positionsHeld(header.positions) > 0) {
+            m_host.refuse(reader->fileName(), QStringLiteral("holds no per-file report: an older tallivorn-count wrote "
+                                                             "it; count its shard again for --summary"));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool PartialSet::sumTotals(CountedTotals &sum)
 {
     for (const auto &reader : m_readers) {
@@ -278,7 +304,8 @@ bool PartialSet::reopenAtData()
         reader = std::make_unique<PartialReader>(reader->fileName());
         if (!reader->open() || !reader->next())
             return refuse(*reader);
-        while (reader->kind() == PartialReader::Kind::Unreadable || reader->kind() == PartialReader::Kind::NoText) {
+        while (reader->kind() == PartialReader::Kind::Unreadable || reader->kind() == PartialReader::Kind::NoText
+               || reader->kind() == PartialReader::Kind::Report) {
             if (!advance(*reader))
                 return false;
         }

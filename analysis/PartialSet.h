@@ -55,8 +55,12 @@ public:
     // Per-file mode: calls `each` for every file, in list order, with its reader on the file's
     // record; `each` reads the file's rows with advance() and leaves the reader after them.
     bool mergeFiles(const std::function<bool(PartialReader &)> &each);
+    // Reads every partial on to its closing line, calling `each` for every record on the way.
+    bool readToEnd(const std::function<void(const PartialReader &)> &each);
     // True when every partial was read to its closing line.
     bool allEnded();
+    // After the end: true when every partial carries its shards' per-file report.
+    bool allReported();
 
     bool advance(PartialReader &reader);
     // A stop request ended the reading.

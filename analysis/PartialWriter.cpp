@@ -85,6 +85,23 @@ void PartialWriter::noText(std::int64_t position, const QString &path)
     appendLine('\t' + PartialFormat::Escape(path));
 }
 
+void PartialWriter::fileReport(std::int64_t position, const FileReport &report)
+{
+    if (!report.counted) {
+        m_buffer += "report-failed\t";
+        appendNumber(position);
+        appendLine('\t' + PartialFormat::Escape(report.file) + '\t' + PartialFormat::Escape(report.problem));
+        return;
+    }
+    m_buffer += "report\t";
+    appendNumber(position);
+    const TextPages &pages = report.pages;
+    appendLine('\t' + PartialFormat::Escape(report.file) + '\t' + QByteArray::number(pages.count) + '\t'
+               + PartialFormat::PageListField(pages.withoutText) + '\t' + PartialFormat::PageListField(pages.unreadable)
+               + '\t'
+               + TotalsFields({report.words, report.lines, report.charactersWithSpaces, report.charactersWithoutSpaces}));
+}
+
 void PartialWriter::totals(const CountedTotals &totals)
 {
     appendLine("totals\t" + TotalsFields(totals));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilesReport.h"
 #include "PartialFormat.h"
 
 #include <QByteArray>
@@ -11,7 +12,8 @@
 class QIODevice;
 
 // Writes a partial onto a device, record by record, in the order the format asks for: the
-// header (at construction), the unreadable files, the PDFs without text, then in combined
+// header (at construction), the unreadable files, the PDFs without text, the per-file report,
+// then in combined
 // mode the totals and the words in ascending byte order, in per-file mode each file with its
 // rows; finish() adds the closing line with the line count and the checksum.
 class PartialWriter
@@ -25,6 +27,8 @@ public:
     // `reason` as the command line prints it after the path ("damaged PDF file").
     void unreadable(std::int64_t position, const QString &path, const QString &reason);
     void noText(std::int64_t position, const QString &path);
+    // A listed file's row of the per-file report, at its place in the whole list.
+    void fileReport(std::int64_t position, const FileReport &report);
     void totals(const CountedTotals &totals);
     void word(std::string_view word, std::uint64_t count);
     void file(std::int64_t position, const QString &tag, const CountedTotals &totals, std::int64_t rows);

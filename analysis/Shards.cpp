@@ -54,6 +54,17 @@ bool ShardSet::contains(int index) const
                        [index](const auto &range) { return range.first <= index && index <= range.second; });
 }
 
+std::int64_t ShardSet::positionsHeld(std::int64_t listSize) const
+{
+    // Each shard holds every N-th position: the first `extra` shards hold one more.
+    const std::int64_t each = listSize / m_count;
+    const std::int64_t extra = listSize % m_count;
+    std::int64_t held = 0;
+    for (const auto &[first, last] : m_ranges)
+        held += (std::int64_t(last) - first + 1) * each + std::max<std::int64_t>(0, std::min<std::int64_t>(last, extra) - first + 1);
+    return held;
+}
+
 bool ShardSet::isComplete() const
 {
     return m_ranges.size() == 1 && m_ranges.front().first == 1 && m_ranges.front().second == m_count;

@@ -38,6 +38,8 @@ public:
     bool isEmpty() const { return m_ranges.empty(); }
     bool contains(int index) const;
     bool holdsPosition(std::int64_t position) const { return contains(ShardOfPosition(position, m_count)); }
+    // How many of the positions 1..listSize these shards hold.
+    std::int64_t positionsHeld(std::int64_t listSize) const;
     // Every shard of N: the whole list.
     bool isComplete() const;
     // The first shard of the other set that this one holds too; 0 when none.

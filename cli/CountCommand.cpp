@@ -94,15 +94,23 @@ void CountCommand::reportUnreadable(int row, const QString &path, const Conversi
 
 void CountCommand::reportPages(int row, const FileReport &report)
 {
-    if (m_options.summary)
-        return;
     // A shard's partial keeps the lines, so the merge tells them where one run would.
     for (const QString &warning : {PagesWithoutTextWarning(report), UnreadablePagesWarning(report)}) {
         if (warning.isEmpty())
             continue;
-        writeMessage(UnreadableLine(report.file, warning));
+        if (!m_options.summary)
+            writeMessage(UnreadableLine(report.file, warning));
         if (m_recorder)
             m_recorder->unreadable(positionOf(row), report.file, warning);
+    }
+}
+
+void CountCommand::setFilesReport(const FilesReport &report)
+{
+    m_report = report;
+    if (m_recorder) {
+        for (const FileReport &row : report.files())
+            m_recorder->fileReport(positionOf(row.position), row);
     }
 }
 
@@ -177,8 +185,7 @@ int CountCommand::writePartial()
 
 void CountCommand::writeSummary()
 {
-    const std::vector<QStringList> table = FilesReportTable(m_report);
-    const QByteArray text = (m_options.tsv ? TabSeparatedText(table, u"\n") : AlignedText(table, u"\n")).toUtf8();
+    const QByteArray text = FilesReportPrinted(m_report, m_options.tsv).toUtf8();
     std::fwrite(text.constData(), 1, std::size_t(text.size()), m_out);
     std::fflush(m_out);
 }

@@ -72,7 +72,7 @@ public:
     // One line per file on stderr, "tallivorn-count: FILE: REASON", as command-line tools do.
     void reportUnreadable(int row, const QString &path, const ConversionFailure &failure) override;
     // Without --summary, one warning line each for a file's pages without text and for its
-    // unreadable pages.
+    // unreadable pages; a partial keeps them either way.
     void reportPages(int row, const FileReport &report) override;
     void textCounted(int row, const TextTotals &totals) override;
     // A shard's partial is not the whole run: the merge says it, where one run would.
@@ -83,7 +83,7 @@ public:
     void appendRows(const QString &fileTag, std::vector<WordCount> &&rows) override;
     qsizetype rowCount() const override { return m_table.rowCount(); }
     void setTotals(const RunTotals &totals) override { m_totals = totals; }
-    void setFilesReport(const FilesReport &report) override { m_report = report; }
+    void setFilesReport(const FilesReport &report) override;
     void showResults() override {}
 
     // UserInteraction: only messages and the password prompt are ever asked for here.

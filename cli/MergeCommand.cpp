@@ -27,6 +27,12 @@ int MergeCommand::printTable(bool tsv)
     return merge.printTable(m_out, tsv);
 }
 
+int MergeCommand::printSummary(bool tsv)
+{
+    PartialMerge merge(m_partials, *this);
+    return merge.printSummary(m_out, tsv);
+}
+
 int MergeCommand::writePartial(const QString &path)
 {
     // Written beside OUT under another name and renamed when complete, so that OUT never

@@ -15,6 +15,8 @@ public:
 
     // The exit status of one run over the whole list; 2 when the partials were refused.
     int printTable(bool tsv);
+    // Likewise for the per-file report (--summary).
+    int printSummary(bool tsv);
     // 0 when the merged partial was written to OUT, 2 when not.
     int writePartial(const QString &path);
 

@@ -57,7 +57,7 @@ struct Options
                             QStringLiteral("J")};
     QCommandLineOption summary{QStringLiteral("summary"),
                                QStringLiteral("Print what each file holds (pages, pages without text, words, lines, "
-                                              "characters) instead of the word table.")};
+                                              "characters) instead of the word table; with --merge, the whole list's.")};
     QCommandLineOption merge{QStringLiteral("merge"),
                              QStringLiteral("Merge the partial results of every shard of a list (the arguments) into "
                                             "the table of one run over the whole list.")};
@@ -65,8 +65,6 @@ struct Options
 
 int runMerge(const QCommandLineParser &parser, const Options &o)
 {
-    if (parser.isSet(o.summary))
-        return usageError(QStringLiteral("--summary cannot be used with --merge: partials do not carry the per-file report"));
     for (const QCommandLineOption *option : {&o.perFile, &o.matchCase, &o.password, &o.text, &o.filesFrom, &o.null,
                                              &o.shard, &o.jobs}) {
         if (parser.isSet(*option))
@@ -79,6 +77,8 @@ int runMerge(const QCommandLineParser &parser, const Options &o)
     MergeCommand command(partials, stdout, stderr);
     if (parser.isSet(o.partial))
         return command.writePartial(parser.value(o.partial));
+    if (parser.isSet(o.summary))
+        return command.printSummary(parser.isSet(o.tsv));
     return command.printTable(parser.isSet(o.tsv));
 }
 
@@ -111,8 +111,6 @@ int runCount(const QCommandLineParser &parser, const Options &o)
                               + QLatin1String(": give the number of converters, from 1 to 4096"));
     }
     QString partialPath;
-    if (parser.isSet(o.partial) && parser.isSet(o.summary))
-        return usageError(QStringLiteral("--summary cannot be used with --partial: a partial holds the word counts"));
     if (parser.isSet(o.partial)) {
         partialPath = parser.value(o.partial);
         if (partialPath.isEmpty())

@@ -27,6 +27,7 @@ struct Listed
     QString path;
     bool unreadable = false;
     bool noText = false;
+    QString warning; // about a counted file's pages
     CountedTotals text; // lines and characters; words come from `words`
     std::map<std::string, std::uint64_t> words;
 };
@@ -80,6 +81,8 @@ struct Partial
     QByteArray digest = QByteArray(64, 'a');
     QByteArray poppler = "22.12.0";
     ShardSet shards = ShardSet::single(1, 1);
+    // The per-file report's rows of the whole list (those of the shards are written).
+    std::vector<FileReport> report;
     // Extra records written before the counts, as a later version of the format may add them.
     QList<QByteArray> extraLines;
 };
@@ -99,12 +102,17 @@ void WritePartial(const QString &path, const std::vector<Listed> &list, const Pa
     PartialWriter writer(file, header);
     auto held = [&](std::size_t i) { return p.shards.holdsPosition(std::int64_t(i) + 1); };
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (held(i) && list[i].unreadable)
-            writer.unreadable(std::int64_t(i) + 1, list[i].path, QStringLiteral("damaged PDF file"));
+        if (held(i) && (list[i].unreadable || !list[i].warning.isEmpty()))
+            writer.unreadable(std::int64_t(i) + 1, list[i].path,
+                              list[i].unreadable ? QStringLiteral("damaged PDF file") : list[i].warning);
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (held(i) && list[i].noText)
             writer.noText(std::int64_t(i) + 1, list[i].path);
+    }
+    for (const FileReport &row : p.report) {
+        if (held(std::size_t(row.position)))
+            writer.fileReport(row.position + 1, row);
     }
     for (const QByteArray &line : p.extraLines)
         writer.copyLine(line);
@@ -236,7 +244,8 @@ protected:
         return paths;
     }
 
-    Outcome Print(const QStringList &partials, bool tsv = true, std::size_t budget = 0, bool stop = false)
+    Outcome Print(const QStringList &partials, bool tsv = true, std::size_t budget = 0, bool stop = false,
+                  bool summary = false)
     {
         Outcome outcome;
         outcome.host.stop = stop;
@@ -246,7 +255,7 @@ protected:
         PartialMerge merge(partials, outcome.host);
         if (budget)
             merge.setMemoryBudget(budget);
-        outcome.status = merge.printTable(out, tsv);
+        outcome.status = summary ? merge.printSummary(out, tsv) : merge.printTable(out, tsv);
         std::fclose(out);
         outcome.out = QByteArray(buffer, qsizetype(size));
         std::free(buffer);
@@ -435,7 +444,7 @@ TEST_F(PartialMergeTest, UnknownRecordsAreSkippedAndPopplerVersionsOnlyWarn)
     const std::vector<Listed> list = MakeList(8, 20, 5);
     Partial p;
     p.options.perFile = true;
-    p.extraLines = {"report\t1\tfolder 1/report-1.pdf\t3\t0\t0\t\t", "future-kind"};
+    p.extraLines = {"pages\t1\tfolder 1/report-1.pdf\t3\t0\t0\t\t", "future-kind"};
     QStringList shards = WriteShards(list, 2, p);
     p.poppler = "23.02.0";
     p.shards = ShardSet::single(2, 2);
@@ -445,6 +454,64 @@ TEST_F(PartialMergeTest, UnknownRecordsAreSkippedAndPopplerVersionsOnlyWarn)
     EXPECT_EQ(merged.out, ExpectedTsv(list, true));
     ASSERT_EQ(merged.host.warnings.size(), 1);
     EXPECT_TRUE(merged.host.warnings[0].contains("poppler 23.02.0")) << merged.host.warnings[0].toStdString();
+}
+
+// --summary: the report rows of every shard in list order, with the run's status and only the
+// lines about files that gave no text (the report shows the pages). Partials of a version
+// without the report cannot give it, and a report that misses a file is damage.
+TEST_F(PartialMergeTest, SummaryIsTheWholeListsReport)
+{
+    std::vector<Listed> list(4);
+    list[0].path = "a.pdf", list[0].text = {0, 4, 30, 25}, list[0].words = {{"one", 2}, {"two", 3}};
+    list[1].path = "b.pdf", list[1].unreadable = true;
+    list[2] = list[0];
+    list[3].path = "scan.pdf", list[3].text = {0, 1, 2, 0};
+    list[3].warning = "1 of 1 pages hold no text (1): scanned pages are not counted";
+    Partial p;
+    p.options.perFile = true;
+    for (int i : {0, 2}) {
+        FileReport row{i, "a.pdf", true, {}, {5, {{2, 3}}, {{5, 5}}}, 5, 4, 30, 25};
+        p.report.push_back(row);
+    }
+    p.report.push_back({1, "b.pdf", false, "damaged PDF file"});
+    p.report.push_back({3, "scan.pdf", true, {}, {1, {{1, 1}}, {}}, 0, 1, 2, 0});
+    const QByteArray row = "a.pdf\t5\t2-3\t5\t5\t4\t30\t25\t\n";
+    const QByteArray expected = "File\tPages\tPages without text\tUnreadable pages\tWords\tLines\t"
+                                "Characters with spaces\tCharacters without spaces\tProblem\n"
+        + row + "b.pdf\t\t\t\t\t\t\t\tdamaged PDF file\n" + row + "scan.pdf\t1\t1\t\t0\t1\t2\t0\t\n"
+        + "Total\t11\t5 pages\t2 pages\t10\t9\t62\t50\t\n";
+    for (const bool perFile : {true, false}) {
+        p.options.perFile = perFile;
+        const Outcome merged = Print(WriteShards(list, 3, p), true, 0, false, true);
+        EXPECT_EQ(merged.status, 0);
+        EXPECT_EQ(merged.out, expected);
+        EXPECT_EQ(merged.host.messages, QStringList{"unreadable b.pdf: damaged PDF file"});
+        EXPECT_EQ(merged.host.refusals, QStringList());
+    }
+
+    // Without words anywhere: status 1 and the run's message, after the report.
+    std::vector<Listed> scans{list[3]};
+    Partial blank;
+    blank.report = {p.report[3]};
+    blank.report[0].position = 0;
+    const Outcome none = Print(WriteShards(scans, 1, blank), true, 0, false, true);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.host.messages, QStringList{"|No text was found in PDF(s)."});
+
+    p.report.pop_back();
+    const QStringList missing = WriteShards(list, 3, p);
+    const QStringList damaged = Print(missing, true, 0, false, true).host.refusals;
+    ASSERT_EQ(damaged.size(), 1);
+    EXPECT_TRUE(damaged[0].startsWith(missing[0] + ": damaged partial: line "));
+    EXPECT_TRUE(damaged[0].endsWith(": a per-file report without a row for every file")) << damaged[0].toStdString();
+    p.report.clear();
+    const QStringList older = WriteShards(list, 3, p);
+    const Outcome refused = Print(older, true, 0, false, true);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, QByteArray());
+    ASSERT_EQ(refused.host.refusals.size(), 1);
+    EXPECT_TRUE(refused.host.refusals[0].startsWith(older[0] + ": holds no per-file report"));
+    EXPECT_EQ(Print(older).status, 0) << "the word table needs no report";
 }
 
 // A stop request (a signal) ends a long merge without a table and without its temporary files.

@@ -118,6 +118,13 @@ TEST_P(RealPdfShards, MergeToExactlyOneRunsOutput)
         ASSERT_TRUE(one.err.contains("blank.pdf: 1 of 1 pages hold no text (1): scanned pages are not counted\n"))
             << one.err.toStdString();
         ExpectSame(Run(QStringList{"--merge"} + layout + Parts({3, 1, 4, 2})), one);
+
+        // The partials carry the per-file report too.
+        const CountResult summary = Run(options + layout + QStringList{"--summary"});
+        ASSERT_EQ(summary.exitCode, 0) << summary.err.toStdString();
+        ASSERT_TRUE(summary.out.contains(layout.isEmpty() ? "blank.pdf  \t1    \t1  " : "blank.pdf\t1\t1\t"))
+            << summary.out.toStdString();
+        ExpectSame(Run(QStringList{"--merge", "--summary"} + layout + Parts({2, 4, 3, 1})), summary);
     }
 
     // A merge into a partial gives the partial of one run over the whole list.
@@ -126,6 +133,9 @@ TEST_P(RealPdfShards, MergeToExactlyOneRunsOutput)
     EXPECT_EQ(merged.err, QByteArray());
     EXPECT_EQ(Run(options + QStringList{"--partial", "one.part"}).exitCode, 0);
     EXPECT_EQ(ReadBytes(Path("whole.part")), ReadBytes(Path("one.part")));
+    // --summary is the merge's choice: a partial is the same with it.
+    EXPECT_EQ(Run(options + QStringList{"--summary", "--partial", "summary.part"}).exitCode, 0);
+    EXPECT_EQ(ReadBytes(Path("summary.part")), ReadBytes(Path("one.part")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RealPdfShards, ::testing::Bool(),

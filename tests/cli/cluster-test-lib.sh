@@ -176,10 +176,12 @@ plain_run() {
   (cd "$folder" && "$TALLIVORN_COUNT" "$@" --files-from files.txt --tsv > one.tsv 2> one.err) || status=$?
   echo "$status" > "$folder/one.status"
   (cd "$folder" && "$TALLIVORN_COUNT" "$@" --files-from files.txt > one.txt 2> /dev/null) || true
+  (cd "$folder" && "$TALLIVORN_COUNT" "$@" --files-from files.txt --summary --tsv > one-summary.tsv 2> /dev/null) || true
 }
 
 # Checks FOLDER after a recipe ran there: its table.tsv is byte for byte one run's, and the
-# partials merge to one run's aligned table too, with one run's messages and exit status.
+# partials merge to one run's aligned table too, with one run's messages and exit status,
+# and to its per-file report.
 #   expect_same_as_one_run FOLDER
 expect_same_as_one_run() {
   local folder=$1 status
@@ -194,6 +196,10 @@ expect_same_as_one_run() {
   cmp "$folder/one.err" "$folder/merged.err" \
     || { diff "$folder/one.err" "$folder/merged.err" >&2; fail "$folder: the merge's messages differ from one run's"; }
   grep -q 'damaged.pdf: ' "$folder/one.err" || fail "$folder: one run did not report the damaged PDF"
+  grep -q '^Total' "$folder/one-summary.tsv" || fail "$folder: one run printed no per-file report"
+  (cd "$folder" && "$TALLIVORN_COUNT" --merge --summary --tsv parts/*.part > merged-summary.tsv 2> /dev/null) || true
+  cmp "$folder/one-summary.tsv" "$folder/merged-summary.tsv" \
+    || { diff "$folder/one-summary.tsv" "$folder/merged-summary.tsv" | head -n 20 >&2; fail "$folder: the merged report differs from one run's"; }
 }
 
 # The lines about single files in FOLDER's one.err, sorted: what the shards together print.

@@ -33,6 +33,7 @@ struct Record
     std::int64_t rows = 0;
     std::string word{};
     std::uint64_t count = 0;
+    FileReport report{};
 
     bool operator==(const Record &) const = default;
 };
@@ -82,6 +83,10 @@ std::optional<Partial> read(const QByteArray &bytes)
             record.position = reader.position();
             record.text = reader.text();
             break;
+        case PartialReader::Kind::Report:
+            record.position = reader.position();
+            record.report = reader.fileReport();
+            break;
         case PartialReader::Kind::Totals:
             record.totals = reader.totals();
             break;
@@ -117,6 +122,7 @@ QByteArray write(const Partial &partial)
         switch (r.kind) {
         case PartialReader::Kind::Unreadable: writer.unreadable(r.position, r.text, r.reason); break;
         case PartialReader::Kind::NoText: writer.noText(r.position, r.text); break;
+        case PartialReader::Kind::Report: writer.fileReport(r.position, r.report); break;
         case PartialReader::Kind::Totals: writer.totals(r.totals); break;
         case PartialReader::Kind::Word: writer.word(r.word, r.count); break;
         case PartialReader::Kind::File: writer.file(r.position, r.text, r.totals, r.rows); break;
@@ -188,6 +194,33 @@ QString textFrom(FuzzedDataProvider &input)
     return QString::fromUtf8(input.ConsumeRandomLengthString(24));
 }
 
+// A listed file's row: counted, with pages and numbers, or with the reason it was not.
+FileReport reportFrom(FuzzedDataProvider &input, std::int64_t position)
+{
+    FileReport row;
+    row.position = int(position - 1);
+    row.file = textFrom(input);
+    row.counted = input.ConsumeBool();
+    if (!row.counted) {
+        row.problem = textFrom(input);
+        return row;
+    }
+    row.pages.count = input.ConsumeIntegralInRange<std::int64_t>(0, 60);
+    for (int page = 1; page <= row.pages.count; ++page) {
+        switch (input.ConsumeIntegralInRange(0, 3)) {
+        case 0: AddPage(row.pages.withoutText, page); break;
+        case 1: AddPage(row.pages.unreadable, page); break;
+        default: break;
+        }
+    }
+    const CountedTotals numbers = totalsFrom(input, input.ConsumeIntegral<std::int64_t>() & INT64_MAX);
+    row.words = numbers.words;
+    row.lines = numbers.lines;
+    row.charactersWithSpaces = numbers.charactersWithSpaces;
+    row.charactersWithoutSpaces = numbers.charactersWithoutSpaces;
+    return row;
+}
+
 // A partial as a shard writes one, from the bytes: the documented sections, positions of the
 // shard ascending, words in byte order, rows in the table's order.
 Partial partialFrom(FuzzedDataProvider &input)
@@ -214,6 +247,12 @@ Partial partialFrom(FuzzedDataProvider &input)
                 r.reason = textFrom(input);
             p.records.push_back(r);
         }
+    }
+    // The per-file report: a row for every held position, or none (an older writer's).
+    if (input.ConsumeBool()) {
+        for (const std::int64_t position : held)
+            p.records.push_back(Record{PartialReader::Kind::Report, position, {}, {}, {}, 0, {}, 0,
+                                       reportFrom(input, position)});
     }
     const auto countFrom = [&input] { return input.ConsumeIntegralInRange<std::uint64_t>(1, 1u << 31); };
     if (!p.header.options.perFile) {
