@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Exactness at scale: counts a corpus of PDFs once in one run and once in SHARDS shards, one
 # after another, merged; the merged TSV must be byte for byte the single run's, counting all
-# files together and per file. Prints the wall times (the single run, each shard, the
-# merge), the merge's peak resident size and the partials' size.
+# files together and per file, and the per-file report of --merge --summary must be the
+# single run's --summary. Prints the wall times (the single run, each shard, the merge), the
+# merge's peak resident size and the partials' size (and what of it the report takes).
 #
 #   bench/run-shards-vs-one.sh [FILES] [PAGES] [SHARDS] [BUILD_DIR]
 #       FILES PDFs (default 2000) of PAGES pages (default 25: about 3,500 distinct words
 #       each), SHARDS shards (default 8).
 #
-# Exits 1 when a merged table differs. The load average is printed before and after: other
+# Exits 1 when a merged table or report differs. The load average is printed before and after: other
 # work on the machine spoils the times, not the comparison.
 set -euo pipefail
 files=${1:-2000}
@@ -70,5 +71,20 @@ for mode in combined per-file; do
   echo "  $shards shards one after another: $sum s in all, $range s each; partials $(du -sh "$scratch/parts" | cut -f1)"
   echo "  merge: $merge"
 done
+# The per-file report, from the per-file partials left by the last round.
+timed "$scratch/one-summary.tsv" "$count" --summary --tsv --files-from "$scratch/files.txt" 2> /dev/null
+one="$seconds s, peak $peak_kib KiB, exit status $status"
+one_status=$status
+timed "$scratch/merged-summary.tsv" "$count" --merge --summary --tsv "$scratch"/parts/*.part 2> /dev/null
+if cmp -s "$scratch/one-summary.tsv" "$scratch/merged-summary.tsv" && [ "$status" = "$one_status" ]; then
+  verdict="identical"
+else
+  verdict="DIFFERENT"
+  different=1
+fi
+report_bytes=$(cat "$scratch"/parts/*.part | grep -a -E '^report(-failed)?'$'\t' | wc -c)
+echo "--summary: $(($(wc -l < "$scratch/one-summary.tsv") - 2)) files; merged report and exit status $verdict"
+echo "  one run: $one"
+echo "  merge: $seconds s, peak $peak_kib KiB, exit status $status; the report is $report_bytes bytes of the partials"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 exit "$different"
