@@ -2,7 +2,7 @@
 #include "FilesModel.h"
 #include "FilesWindow.h"
 #include "LinkLabel.h"
-#include "Form2.h"
+#include "Form2Fixture.h"
 #include "ResultsModel.h"
 #include "ResultsTables.h"
 #include "ScriptedInteraction.h"
@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -53,18 +52,12 @@ FilesReport threeFiles()
     return report;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 const QString Header = QStringLiteral("File\tPages\tPages without text\tUnreadable pages\tWords\tLines\t"
                                       "Characters with spaces\tCharacters without spaces\tProblem\r\n");
 
 } // namespace
 
-class FilesWindowTest : public QObject
+class FilesWindowTest : public QObject, protected Form2Fixture
 {
     Q_OBJECT
 
@@ -86,28 +79,16 @@ private slots:
 private:
     void showRun(const FilesReport &report);
     FilesWindow &openFiles();
-
-    QTemporaryDir m_folder;
-    std::unique_ptr<ScriptedInteraction> m_ui;
-    std::unique_ptr<QWidget> m_main;
-    std::unique_ptr<Form2> m_form;
 };
 
 void FilesWindowTest::init()
 {
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    m_ui = std::make_unique<ScriptedInteraction>(m_folder.filePath(QStringLiteral("Orvandel.ini")));
-    m_main = std::make_unique<QWidget>();
-    m_main->show();
-    m_form = std::make_unique<Form2>(*m_ui);
-    m_form->setMainWindow(m_main.get());
+    openWindows();
 }
 
 void FilesWindowTest::cleanup()
 {
-    m_form.reset();
-    m_main.reset();
-    m_ui.reset();
+    closeWindows();
 }
 
 // What a run hands the window, in the order it does.
@@ -380,10 +361,7 @@ void FilesWindowTest::workbookGetsTheSecondSheet()
     m_ui->queueSaveFileName(path);
     m_form->SaveExcel();
     QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet2.xml")});
-    QVERIFY(unzip.waitForFinished());
-    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    const QString sheet = workbookPart(path, QStringLiteral("xl/worksheets/sheet2.xml"));
     QVERIFY2(sheet.contains(QStringLiteral("<t>/data/a=b.pdf</t>")), qPrintable(sheet));
     QVERIFY2(sheet.contains(QStringLiteral("<c r=\"B2\"><v>8</v></c>")), qPrintable(sheet));
 }

@@ -1,4 +1,4 @@
-#include "Form2.h"
+#include "Form2Fixture.h"
 #include "ResultsModel.h"
 #include "ResultsView.h"
 #include "ScriptedInteraction.h"
@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,16 +25,10 @@ const std::vector<ResultColumn> combinedColumns = {{QStringLiteral("Words"), 630
 const std::vector<ResultColumn> perFileColumns = {
     {QStringLiteral("Filename"), 5000}, {QStringLiteral("Words"), 1500}, {QStringLiteral("Count"), 1000}};
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 } // namespace
 
 // The results window on a scripted seam, with a stand-in main window.
-class Form2Test : public QObject
+class Form2Test : public QObject, protected Form2Fixture
 {
     Q_OBJECT
 
@@ -59,28 +52,16 @@ private slots:
 private:
     // A run's worth of results: "abc" 12 times and "a" 7 times.
     void fillTwoRows();
-
-    QTemporaryDir m_folder;
-    std::unique_ptr<ScriptedInteraction> m_ui;
-    std::unique_ptr<QWidget> m_main;
-    std::unique_ptr<Form2> m_form;
 };
 
 void Form2Test::init()
 {
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    m_ui = std::make_unique<ScriptedInteraction>(m_folder.filePath(QStringLiteral("Orvandel.ini")));
-    m_main = std::make_unique<QWidget>();
-    m_main->show();
-    m_form = std::make_unique<Form2>(*m_ui);
-    m_form->setMainWindow(m_main.get());
+    openWindows();
 }
 
 void Form2Test::cleanup()
 {
-    m_form.reset();
-    m_main.reset();
-    m_ui.reset();
+    closeWindows();
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -107,10 +88,7 @@ void Form2Test::excelWithoutOfficeEndsInWorkbook()
     QVERIFY(!m_form->isSaving());
     QVERIFY(m_form->commandAction(1004)->isEnabled());
 
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
-    QVERIFY(unzip.waitForFinished());
-    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    const QString sheet = workbookPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
     // Row 2 (the unticked "abc") stays empty; row 3 holds "a" and the number 7.
     QVERIFY2(!sheet.contains(QStringLiteral("r=\"A2\"")), qPrintable(sheet));
     QVERIFY2(sheet.contains(QStringLiteral("<c r=\"B3\" s=\"")) || sheet.contains(QStringLiteral("<c r=\"B3\"><v>7</v>")),

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Form2.h"
+#include "ScriptedInteraction.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+
+// A results window on a scripted seam whose settings live in a private folder, with a
+// stand-in main window for Back to return to. A test class derives from it and calls
+// openWindows() in init() and closeWindows() in cleanup().
+class Form2Fixture
+{
+protected:
+    void openWindows()
+    {
+        // The tests close windows; the test process must not take that as the end of the program.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        m_ui = std::make_unique<ScriptedInteraction>(m_folder.filePath(QStringLiteral("Orvandel.ini")));
+        m_main = std::make_unique<QWidget>();
+        m_main->show();
+        m_form = std::make_unique<Form2>(*m_ui);
+        m_form->setMainWindow(m_main.get());
+    }
+
+    // The results window goes first: it refers to the main window and the seam.
+    void closeWindows()
+    {
+        m_form.reset();
+        m_main.reset();
+        m_ui.reset();
+    }
+
+    static QByteArray readAll(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
+    // A part of an .xlsx workbook as stored in it, such as "xl/worksheets/sheet1.xml".
+    static QString workbookPart(const QString &workbook, const QString &part)
+    {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), workbook, part});
+        unzip.waitForFinished();
+        return QString::fromUtf8(unzip.readAllStandardOutput());
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<ScriptedInteraction> m_ui;
+    std::unique_ptr<QWidget> m_main;
+    std::unique_ptr<Form2> m_form;
+};
