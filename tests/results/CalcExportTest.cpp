@@ -1,6 +1,7 @@
 // Exports into a real, headless LibreOffice and reads the cells back through UNO. The office is
 // started once, with a private profile; every export's helper reaches that same office.
 #include "CalcHelperExit.h"
+#include "GroupReaper.h"
 #include "OfficeConnection.h"
 #include "ResultsTables.h"
 #include "ScriptedInteraction.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 
 using namespace css;
 
@@ -60,15 +62,24 @@ protected:
         office = new OfficeConnection;
         watchdog = new Watchdog([] { office->cut(); });
         office->open(launch, *watchdog);
+        // The office has a session of its own: it would outlive a test run that is killed.
+        reaper = new GroupReaper(office->officeProcess(), profile->path());
     }
     static void TearDownTestSuite()
     {
         if (office) {
             for (const auto &document : documents())
                 uno::Reference<util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+            const pid_t group = office->officeProcess();
             frame::Desktop::create(office->remoteContext())->terminate();
-            EXPECT_TRUE(office->waitForOfficeEnd(std::chrono::seconds(60)));
+            const bool ended = office->waitForOfficeEnd(std::chrono::seconds(60));
+            EXPECT_TRUE(ended);
+            if (!ended) {
+                ::kill(-group, SIGKILL);
+                ::waitpid(group, nullptr, 0);
+            }
         }
+        delete reaper;
         delete watchdog;
         delete office;
         delete profile;
@@ -111,6 +122,7 @@ protected:
     static inline QStringList officeArguments;
     static inline OfficeConnection *office = nullptr;
     static inline Watchdog *watchdog = nullptr;
+    static inline GroupReaper *reaper = nullptr;
 };
 
 TEST_F(CalcExportTest, TwoExportsGiveTwoDocumentsWithTheTickedRowsAsTextAndNumbers)
