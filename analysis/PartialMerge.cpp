@@ -94,17 +94,14 @@ PartialMerge::PartialMerge(QStringList partials, MergeHost &host)
 
 PartialMerge::~PartialMerge() = default;
 
-// Unreadable files, then PDFs without text, each in list order: the order of one run. Then
-// the per-file report, kept where asked for.
-bool PartialMerge::readMessages(MessageLog &log, FilesReport *report)
+// Unreadable files, then PDFs without text, each in list order: the order of one run. The
+// per-file report after them is passed over.
+bool PartialMerge::logMessages(MessageLog &log)
 {
     auto logLine = [&log](const PartialReader &reader) { log.add(reader.line()); };
     return m_partials.mergeMessages(PartialReader::Kind::Unreadable, logLine)
         && m_partials.mergeMessages(PartialReader::Kind::NoText, logLine)
-        && m_partials.mergeMessages(PartialReader::Kind::Report, [report](const PartialReader &reader) {
-               if (report)
-                   report->set(reader.fileReport());
-           });
+        && m_partials.mergeMessages(PartialReader::Kind::Report, [](const PartialReader &) {});
 }
 
 int PartialMerge::printTable(std::FILE *out, bool tsv)
@@ -118,7 +115,7 @@ int PartialMerge::printCombined(std::FILE *out, bool tsv)
 {
     MessageLog log;
     CountedTotals sum;
-    if (!readMessages(log) || !m_partials.sumTotals(sum))
+    if (!logMessages(log) || !m_partials.sumTotals(sum))
         return failure();
 
     CountOrder order(m_budget);
@@ -163,7 +160,7 @@ int PartialMerge::printPerFile(std::FILE *out, bool tsv)
     // First pass: every partial checked to its end, the totals added file by file in list
     // order as one run adds them, and the columns' widths.
     MessageLog log;
-    if (!readMessages(log))
+    if (!logMessages(log))
         return failure();
     RunCounters counters;
     std::vector<qsizetype> widths{8, 5, 5}; // "Filename", "Words", "Count"
@@ -221,15 +218,25 @@ int PartialMerge::printSummary(std::FILE *out, bool tsv)
     if (!m_partials.open(true))
         return failure();
     MessageLog log;
+    auto logLine = [&log](const PartialReader &reader) { log.add(reader.line()); };
+    if (!m_partials.mergeMessages(PartialReader::Kind::Unreadable, logLine)
+        || !m_partials.mergeMessages(PartialReader::Kind::NoText, logLine))
+        return failure();
+    if (const PartialReader *older = m_partials.withoutReport()) {
+        m_host.refuse(older->fileName(), QStringLiteral("holds no per-file report: a version of tallivorn-count "
+                                                        "before the report wrote it; count its shard again"));
+        return Refused;
+    }
     FilesReport report;
-    if (!readMessages(log, &report))
+    if (!m_partials.mergeMessages(PartialReader::Kind::Report,
+                                  [&report](const PartialReader &reader) { report.set(reader.fileReport()); }))
         return failure();
     // The counts are only checked, and tell whether one run would have had a table.
     bool rows = false;
     const bool read = m_partials.readToEnd([&rows](const PartialReader &reader) {
         rows = rows || reader.kind() == PartialReader::Kind::Word || reader.kind() == PartialReader::Kind::Row;
     });
-    if (!read || !m_partials.allReported())
+    if (!read)
         return failure();
 
     // One run adds the counts to its 32-bit counters all the same: the joined text at once,
@@ -269,8 +276,14 @@ int PartialMerge::writePartial(QIODevice &out, const QString &name)
     PartialWriter writer(out, m_partials.mergedHeader());
     auto copy = [&writer](const PartialReader &reader) { writer.copyLine(reader.line()); };
     if (!m_partials.mergeMessages(PartialReader::Kind::Unreadable, copy)
-        || !m_partials.mergeMessages(PartialReader::Kind::NoText, copy)
-        || !m_partials.mergeMessages(PartialReader::Kind::Report, copy))
+        || !m_partials.mergeMessages(PartialReader::Kind::NoText, copy))
+        return failure();
+    // A report is whole or not there: with a partial of a version without it, none is kept.
+    const bool reports = m_partials.withoutReport() == nullptr;
+    if (!m_partials.mergeMessages(PartialReader::Kind::Report, [&](const PartialReader &reader) {
+            if (reports)
+                copy(reader);
+        }))
         return failure();
     bool merged = true;
     if (m_partials.header().options.perFile) {

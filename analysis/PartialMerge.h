@@ -1,6 +1,5 @@
 #pragma once
 
-#include "FilesReport.h"
 #include "PartialSet.h"
 
 #include <QString>
@@ -46,7 +45,7 @@ private:
     class MessageLog;
 
     int failure() const { return m_partials.stopped() ? Stopped : Refused; }
-    bool readMessages(MessageLog &log, FilesReport *report = nullptr);
+    bool logMessages(MessageLog &log);
     int printCombined(std::FILE *out, bool tsv);
     int printPerFile(std::FILE *out, bool tsv);
 

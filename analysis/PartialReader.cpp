@@ -10,11 +10,11 @@
 namespace {
 
 constexpr std::size_t ChunkSize = 1 << 20;
+// A header line is short; a file whose first bytes hold no line end soon is no partial.
+constexpr std::size_t HeaderLineLimit = 1 << 16;
 
 // The sections of a partial's body, in their order.
 enum Section { UnreadableSection = 1, NoTextSection, ReportSection, CountsSection, Closed };
-// A header line is short; a file whose first bytes hold no line end soon is no partial.
-constexpr std::size_t HeaderLineLimit = 1 << 16;
 
 // Splits a record into at most N fields at its TABs; the count found, or N + 1 when there
 // are more.

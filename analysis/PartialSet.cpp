@@ -270,18 +270,14 @@ bool PartialSet::readToEnd(const std::function<void(const PartialReader &)> &eac
     return true;
 }
 
-bool PartialSet::allReported()
+const PartialReader *PartialSet::withoutReport() const
 {
     for (const auto &reader : m_readers) {
-        // The reader has checked that a partial holds no report or a whole one.
         const PartialHeader &header = reader->header();
-        if (reader->reportRecords() == 0 && header.shards.positionsHeld(header.positions) > 0) {
-            m_host.refuse(reader->fileName(), QStringLiteral("holds no per-file report: an older tallivorn-count wrote "
-                                                             "it; count its shard again for --summary"));
-            return false;
-        }
+        if (reader->kind() != PartialReader::Kind::Report && header.shards.positionsHeld(header.positions) > 0)
+            return reader.get();
     }
-    return true;
+    return nullptr;
 }
 
 bool PartialSet::sumTotals(CountedTotals &sum)

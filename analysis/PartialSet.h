@@ -59,8 +59,10 @@ public:
     bool readToEnd(const std::function<void(const PartialReader &)> &each);
     // True when every partial was read to its closing line.
     bool allEnded();
-    // After the end: true when every partial carries its shards' per-file report.
-    bool allReported();
+    // Past the messages: the first partial that holds files but goes on without their
+    // per-file report (a version before the report wrote it); null when every one carries
+    // it (its reader checks that it has a row for every file).
+    const PartialReader *withoutReport() const;
 
     bool advance(PartialReader &reader);
     // A stop request ended the reading.

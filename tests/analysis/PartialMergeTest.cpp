@@ -473,7 +473,7 @@ TEST_F(PartialMergeTest, SummaryIsTheWholeListsReport)
         FileReport row{i, "a.pdf", true, {}, {5, {{2, 3}}, {{5, 5}}}, 5, 4, 30, 25};
         p.report.push_back(row);
     }
-    p.report.push_back({1, "b.pdf", false, "damaged PDF file"});
+    p.report.push_back({1, "b.pdf", false, "damaged PDF file", {}, 0, 0, 0, 0});
     p.report.push_back({3, "scan.pdf", true, {}, {1, {{1, 1}}, {}}, 0, 1, 2, 0});
     const QByteArray row = "a.pdf\t5\t2-3\t5\t5\t4\t30\t25\t\n";
     const QByteArray expected = "File\tPages\tPages without text\tUnreadable pages\tWords\tLines\t"
@@ -498,6 +498,7 @@ TEST_F(PartialMergeTest, SummaryIsTheWholeListsReport)
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.host.messages, QStringList{"|No text was found in PDF(s)."});
 
+    ASSERT_TRUE(QFile::copy(WriteShards(list, 3, p)[2], Path("whole-3.part")));
     p.report.pop_back();
     const QStringList missing = WriteShards(list, 3, p);
     const QStringList damaged = Print(missing, true, 0, false, true).host.refusals;
@@ -512,6 +513,15 @@ TEST_F(PartialMergeTest, SummaryIsTheWholeListsReport)
     ASSERT_EQ(refused.host.refusals.size(), 1);
     EXPECT_TRUE(refused.host.refusals[0].startsWith(older[0] + ": holds no per-file report"));
     EXPECT_EQ(Print(older).status, 0) << "the word table needs no report";
+
+    // A merge of partials with and without reports keeps none, and is a sound partial.
+    RecordingHost host;
+    const QByteArray merged = MergeToPartial({Path("whole-3.part"), older[0], older[1]}, host);
+    EXPECT_EQ(host.refusals, QStringList());
+    EXPECT_TRUE(ReadAll(Path("whole-3.part")).contains("\nreport\t3\ta.pdf\t5\t2-3\t5\t5\t4\t30\t25\n"));
+    EXPECT_FALSE(merged.contains("\nreport")) << merged.toStdString();
+    EXPECT_EQ(Print({Path("merged.part")}).status, 0);
+    EXPECT_EQ(Print({Path("merged.part")}).status, 0);
 }
 
 // A stop request (a signal) ends a long merge without a table and without its temporary files.
