@@ -60,8 +60,10 @@ std::int64_t ShardSet::positionsHeld(std::int64_t listSize) const
     const std::int64_t each = listSize / m_count;
     const std::int64_t extra = listSize % m_count;
     std::int64_t held = 0;
-    for (const auto &[first, last] : m_ranges)
-        held += (std::int64_t(last) - first + 1) * each + std::max<std::int64_t>(0, std::min<std::int64_t>(last, extra) - first + 1);
+    for (const auto &[first, last] : m_ranges) {
+        held += (std::int64_t(last) - first + 1) * each;
+        held += std::max<std::int64_t>(0, std::min<std::int64_t>(last, extra) - first + 1);
+    }
     return held;
 }
 

@@ -341,6 +341,22 @@ TEST_F(PartialMergeTest, SpillingToTemporaryFilesGivesTheSameBytes)
 }
 
 // Runs merged in several rounds keep equal counts in byte order across run boundaries.
+// The positions a set of shards holds, against counting them one by one: lists shorter and
+// longer than N, and sets of several ranges as merges make them.
+TEST(ShardSet, PositionsHeldAreCountedExactly)
+{
+    for (const char *ranges : {"1", "3", "1-2,4", "2-5", "1-5"}) {
+        const std::optional<ShardSet> shards = ShardSet::parse("5", ranges);
+        ASSERT_TRUE(shards) << ranges;
+        for (std::int64_t list = 1; list <= 13; ++list) {
+            std::int64_t held = 0;
+            for (std::int64_t position = 1; position <= list; ++position)
+                held += shards->holdsPosition(position);
+            EXPECT_EQ(shards->positionsHeld(list), held) << ranges << " of a list of " << list;
+        }
+    }
+}
+
 TEST(CountOrder, ManyRunsMergedInRoundsKeepTheTableOrder)
 {
     QTemporaryDir temp;
