@@ -29,6 +29,8 @@ FullFileSystem::FullFileSystem()
         return;
     }
     m_oldNamespace = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
+    m_oldRoot = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_oldWorkingFolder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // The mounts of the new namespace must not reach back into the system's.
     if (m_oldNamespace < 0 || unshare(CLONE_NEWNS) != 0
         || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
@@ -52,6 +54,18 @@ FullFileSystem::~FullFileSystem()
     if (m_oldNamespace >= 0) {
         setns(m_oldNamespace, CLONE_NEWNS);
         close(m_oldNamespace);
+    }
+    // setns() put the root at the namespace's own, outside any chroot the test runs in: every
+    // absolute path the test uses afterwards would name another file, and the leak checker
+    // hangs at exit.
+    if (m_oldRoot >= 0) {
+        if (fchdir(m_oldRoot) == 0)
+            (void)!chroot(".");
+        close(m_oldRoot);
+    }
+    if (m_oldWorkingFolder >= 0) {
+        (void)!fchdir(m_oldWorkingFolder);
+        close(m_oldWorkingFolder);
     }
 }
 

@@ -33,5 +33,9 @@ private:
     QTemporaryDir m_folder;
     QString m_skipReason;
     int m_oldNamespace = -1;
+    // Going back to the old namespace also moves the root and the working folder to its own:
+    // a test run in a chroot must get them back.
+    int m_oldRoot = -1;
+    int m_oldWorkingFolder = -1;
     bool m_mounted = false;
 };
