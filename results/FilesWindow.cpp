@@ -1,8 +1,8 @@
 #include "FilesWindow.h"
 
-#include "FileHelpers.h"
 #include "FilesModel.h"
 #include "FilesReportText.h"
+#include "SaveDestination.h"
 #include "TextExport.h"
 #include "UserInteraction.h"
 
@@ -115,13 +115,9 @@ void FilesWindow::Copy()
 
 void FilesWindow::Save()
 {
-    const QString path = m_interaction.saveFileName(QStringLiteral("Save"), SaveFilter);
-    if (path.isEmpty())
-        return;
-    if (FileExists(path)
-        && !m_interaction.askYesNo(QStringLiteral("Are you sure you wish to overwrite ") + path + QStringLiteral(" ?")))
-        return;
-    saveTo(path);
+    const QString path = AskSaveDestination(m_interaction, QStringLiteral("Save"), SaveFilter);
+    if (!path.isEmpty())
+        saveTo(path);
 }
 
 void FilesWindow::saveTo(const QString &path)

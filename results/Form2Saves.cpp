@@ -1,7 +1,7 @@
 #include "Form2.h"
 
-#include "FileHelpers.h"
 #include "ResultsModel.h"
+#include "SaveDestination.h"
 #include "TextExport.h"
 #include "UserInteraction.h"
 
@@ -53,13 +53,9 @@ void Form2::SaveResults()
 {
     if (m_saving)
         return;
-    const QString path = m_interaction.saveFileName(SaveTitle, SaveFilter);
-    if (path.isEmpty())
-        return;
-    if (FileExists(path)
-        && !m_interaction.askYesNo(QStringLiteral("Are you sure you wish to overwrite ") + path + QStringLiteral(" ?")))
-        return;
-    saveResultsTo(path);
+    const QString path = AskSaveDestination(m_interaction, SaveTitle, SaveFilter);
+    if (!path.isEmpty())
+        saveResultsTo(path);
 }
 
 void Form2::saveResultsTo(const QString &path)

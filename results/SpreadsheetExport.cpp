@@ -2,9 +2,9 @@
 
 #include "CalcHelperExit.h"
 #include "CalcHelperProcess.h"
-#include "FileHelpers.h"
 #include "FilesSheet.h"
 #include "ResultTable.h"
+#include "SaveDestination.h"
 #include "SheetFiller.h"
 #include "SheetStream.h"
 #include "UserInteraction.h"
@@ -145,11 +145,8 @@ void SpreadsheetExport::offerWorkbook(const QString &reason, const ResultTable &
 void SpreadsheetExport::saveWorkbook(const ResultTable &table, const std::vector<bool> &ticked,
                                      const FilesReport &files)
 {
-    const QString path = m_interaction.saveFileName(QStringLiteral("Save"), WorkbookFilter);
+    const QString path = AskSaveDestination(m_interaction, QStringLiteral("Save"), WorkbookFilter);
     if (path.isEmpty())
-        return;
-    if (FileExists(path)
-        && !m_interaction.askYesNo(QLatin1String("Are you sure you wish to overwrite ") + path + QLatin1String(" ?")))
         return;
     setBusy(true);
     m_sinceYield.invalidate();

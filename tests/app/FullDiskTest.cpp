@@ -6,21 +6,13 @@
 
 #include "FullFileSystem.h"
 #include "ResultsView.h"
+#include "TestFiles.h"
 #include "TestPdf.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 using Kind = ScriptedInteraction::Kind;
-
-namespace {
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
-
-} // namespace
 
 class FullDiskTest : public QObject
 {
@@ -76,7 +68,7 @@ void FullDiskTest::runAndSaveOnAFullDisk()
     QVERIFY(form.isVisible());
     QVERIFY(!results.isVisible());
     QVERIFY(!form.isRunning());
-    QCOMPARE(entries(disk.path()), QStringList{FullFileSystem::fillerName()});
+    QCOMPARE(FolderEntries(disk.path()), QStringList{FullFileSystem::fillerName()});
 
     // With room again the same list is counted.
     disk.makeRoom();
@@ -85,7 +77,7 @@ void FullDiskTest::runAndSaveOnAFullDisk()
     QVERIFY(ui.prompts().isEmpty());
     QVERIFY(results.isVisible());
     QCOMPARE(results.rowCount(), 2);
-    QVERIFY(entries(disk.path()).isEmpty());
+    QVERIFY(FolderEntries(disk.path()).isEmpty());
 
     // Saving the results onto the full disk: a warning with the reason, no file and no
     // temporary file left; the results stay, and the next save works.
@@ -99,7 +91,7 @@ void FullDiskTest::runAndSaveOnAFullDisk()
     QCOMPARE(warnings[0].text,
              QStringLiteral("The results could not be saved to ") + saved + QStringLiteral(".\r\rNo space left on device"));
     QCOMPARE(warnings[0].icon, UserInteraction::Icon::Warning);
-    QCOMPARE(entries(disk.path()), QStringList{FullFileSystem::fillerName()});
+    QCOMPARE(FolderEntries(disk.path()), QStringList{FullFileSystem::fillerName()});
     QVERIFY(results.isVisible());
 
     disk.makeRoom();
@@ -123,7 +115,7 @@ void FullDiskTest::runAndSaveOnAFullDisk()
     QCOMPARE(ui.prompts(Kind::Message)[0].icon, UserInteraction::Icon::Warning);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), words);
-    QCOMPARE(entries(disk.path()), QStringList({FullFileSystem::fillerName(), QStringLiteral("words.txt")}));
+    QCOMPARE(FolderEntries(disk.path()), QStringList({FullFileSystem::fillerName(), QStringLiteral("words.txt")}));
 }
 
 QTEST_MAIN(FullDiskTest)

@@ -3,6 +3,7 @@
 #include "FileListView.h"
 #include "PreviewRunner.h"
 #include "StandInConverter.h"
+#include "TestFiles.h"
 #include "TestPdf.h"
 #include "TextListModel.h"
 #include "TextReader.h"
@@ -84,11 +85,6 @@ bool writeConverterScript(const QString &path, const QByteArray &lines)
     return script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
 }
 
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 } // namespace
 
 class PreviewTest : public QObject
@@ -148,8 +144,8 @@ void PreviewTest::showsTheLinesOfTheWholeText()
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(fixture.interaction().prompts().isEmpty());
     // No text file next to the PDF, none in the temporary folder.
-    QCOMPARE(entries(fixture.path("pdfs")), QStringList{"doc.pdf"});
-    QCOMPARE(entries(fixture.path("tmp")), QStringList{});
+    QCOMPARE(FolderEntries(fixture.path("pdfs")), QStringList{"doc.pdf"});
+    QCOMPARE(FolderEntries(fixture.path("tmp")), QStringList{});
     QFile logFile(log);
     QVERIFY(logFile.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(logFile.readAll()).split('\n', Qt::SkipEmptyParts), ranges);
@@ -182,7 +178,7 @@ void PreviewTest::unreadablePdfsShowNothing()
         QCOMPARE(form.previewList().count(), 0);
     }
     QVERIFY(fixture.interaction().prompts().isEmpty());
-    QCOMPARE(entries(fixture.path("tmp")), QStringList{});
+    QCOMPARE(FolderEntries(fixture.path("tmp")), QStringList{});
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -217,7 +213,7 @@ void PreviewTest::lastClickWins()
     QTest::qWait(100);
     QCOMPARE(form.previewList().count(), 0);
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(entries(fixture.path("tmp")), QStringList{});
+    QCOMPARE(FolderEntries(fixture.path("tmp")), QStringList{});
 }
 
 void PreviewTest::clicksThatShowNothing()

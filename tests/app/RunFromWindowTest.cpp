@@ -294,15 +294,9 @@ void RunFromWindowTest::runWithoutRowsLeavesTheResultsHidden()
 // a locked file, in both modes: the label, the Files window's rows, Copy, and Back closing it.
 void RunFromWindowTest::filesWindowAfterARun()
 {
-    QList<QStringList> eight;
-    for (int page = 1; page <= 8; ++page)
-        eight << QStringList{QStringLiteral("page %1 words").arg(page)};
-    eight[2].clear();
-    eight[3].clear();
-    eight[6].clear();
     const QString gaps = m_pdfs.filePath("gaps.pdf");
     const QString scan = m_pdfs.filePath("scan.pdf");
-    QVERIFY(WriteTextPdf(gaps, eight));
+    QVERIFY(WriteTextPdf(gaps, PagesThreeFourAndSevenEmpty()));
     QVERIFY(WriteTextPdf(scan, {{"before"}, {"hidden"}, {"after"}}, {1}));
 
     Form1Fixture fixture;

@@ -53,19 +53,6 @@ CountResult RunCount(const CountRun &run)
     return result;
 }
 
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-        && file.flush();
-}
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 namespace {
 
 std::string Describe(const fs::path &path)
@@ -105,12 +92,6 @@ TreeSnapshot SnapshotTree(const QString &folder)
     if (error)
         snapshot["<walk failed>"] = error.message();
     return snapshot;
-}
-
-QStringList FolderEntries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
 }
 
 bool SetOldModificationTime(const QString &path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestFiles.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -38,17 +40,11 @@ QString CountProgram();
 
 CountResult RunCount(const CountRun &run);
 
-bool WriteBytes(const QString &path, const QByteArray &bytes);
-QByteArray ReadBytes(const QString &path);
-
 // Every entry below a folder, hidden ones included, keyed by the path relative to it, with
 // its type, size, permissions, modification time in nanoseconds and a digest of its bytes:
 // two equal snapshots mean nothing was created, changed, touched or deleted.
 using TreeSnapshot = std::map<std::string, std::string>;
 TreeSnapshot SnapshotTree(const QString &folder);
-
-// The names directly inside a folder, hidden ones included.
-QStringList FolderEntries(const QString &folder);
 
 // Sets a file's modification time to a whole second well in the past, so that a rewrite
 // with the same bytes still shows.

@@ -112,13 +112,7 @@ TEST_F(SummaryTest, NoWordsStillGivesTheReport)
 // one and one without pages.
 TEST_F(SummaryTest, PdfsWithEmptyScannedLockedDamagedAndNoPages)
 {
-    QList<QStringList> eight;
-    for (int page = 1; page <= 8; ++page)
-        eight << QStringList{QStringLiteral("page %1 words").arg(page)};
-    eight[2].clear();
-    eight[3].clear();
-    eight[6].clear();
-    const QString gaps = Pdf("gaps.pdf", eight);
+    const QString gaps = Pdf("gaps.pdf", PagesThreeFourAndSevenEmpty());
     const QString scan = Pdf("scan.pdf", {{"before"}, {"never shown"}, {"after"}}, {1});
     QTemporaryDir plain;
     ASSERT_TRUE(WriteTextPdf(plain.filePath("plain.pdf"), {{"secret words"}}));

@@ -102,6 +102,16 @@ protected:
         return found;
     }
 
+    // An export's settings that reach the office this suite started.
+    static SpreadsheetExport::Settings officeSettings()
+    {
+        SpreadsheetExport::Settings settings;
+        settings.officeProgram = QStandardPaths::findExecutable("soffice");
+        settings.officeArguments = officeArguments;
+        settings.answerSeconds = 120;
+        return settings;
+    }
+
     // One cell as kind and content: "text:...", "number:...", "formula:..." or "empty".
     static std::string cellAt(const uno::Reference<sheet::XSpreadsheet> &sheet, int column, int row)
     {
@@ -129,11 +139,7 @@ TEST_F(CalcExportTest, TwoExportsGiveTwoDocumentsWithTheTickedRowsAsTextAndNumbe
 {
     QTemporaryDir dir;
     ScriptedInteraction ui(dir.filePath("settings.ini"));
-    SpreadsheetExport::Settings settings;
-    settings.officeProgram = QStandardPaths::findExecutable("soffice");
-    settings.officeArguments = officeArguments;
-    settings.answerSeconds = 120;
-    SpreadsheetExport exporter(ui, {}, settings);
+    SpreadsheetExport exporter(ui, {}, officeSettings());
 
     const size_t before = documents().size();
     exporter.run(FivePerFileRows(), RowsTwoAndFiveTicked, FilesReport());
@@ -187,11 +193,7 @@ TEST_F(CalcExportTest, TheReportIsASecondSheetFiles)
 {
     QTemporaryDir dir;
     ScriptedInteraction ui(dir.filePath("settings.ini"));
-    SpreadsheetExport::Settings settings;
-    settings.officeProgram = QStandardPaths::findExecutable("soffice");
-    settings.officeArguments = officeArguments;
-    settings.answerSeconds = 120;
-    SpreadsheetExport exporter(ui, {}, settings);
+    SpreadsheetExport exporter(ui, {}, officeSettings());
 
     const auto before = documents();
     exporter.run(FivePerFileRows(), RowsTwoAndFiveTicked, TwoFilesReport());

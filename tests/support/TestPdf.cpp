@@ -170,3 +170,13 @@ bool WriteDamagedPdf(const QString &path)
                      "xref\n0 4\n0000000000 65535 f \n00000000zz 00000 n \n0000099999 00000 n \n"
                      "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n123456\n%%EO");
 }
+
+QList<QStringList> PagesThreeFourAndSevenEmpty()
+{
+    QList<QStringList> pages;
+    for (int page = 1; page <= 8; ++page)
+        pages << QStringList{QStringLiteral("page %1 words").arg(page)};
+    for (const int empty : {2, 3, 6})
+        pages[empty].clear();
+    return pages;
+}

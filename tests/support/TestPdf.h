@@ -15,6 +15,9 @@
 // scanned page without a text layer; their lines are ignored.
 bool WriteTextPdf(const QString &path, const QList<QStringList> &pages, const QList<int> &imagePages = {});
 
+// Eight pages for WriteTextPdf, "page N words" on each but pages 3-4 and 7, which are empty.
+QList<QStringList> PagesThreeFourAndSevenEmpty();
+
 // Writes a one-page PDF showing one line of Chinese text (characters of the Basic
 // Multilingual Plane) in the standard font STSong-Light, which is named but not embedded:
 // a Type0 font with the encoding UniGB-UCS2-H over the Adobe-GB1 character collection, the

@@ -1,0 +1,15 @@
+#include "SaveDestination.h"
+
+#include "FileHelpers.h"
+#include "UserInteraction.h"
+
+QString AskSaveDestination(UserInteraction &interaction, const QString &title, const QString &filter)
+{
+    const QString path = interaction.saveFileName(title, filter);
+    if (path.isEmpty())
+        return {};
+    if (FileExists(path)
+        && !interaction.askYesNo(QStringLiteral("Are you sure you wish to overwrite ") + path + QStringLiteral(" ?")))
+        return {};
+    return path;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Files as tests write and inspect them.
+
+bool WriteBytes(const QString &path, const QByteArray &bytes);
+// The file's bytes, or "<missing>" when it cannot be read.
+QByteArray ReadBytes(const QString &path);
+
+// The names directly inside a folder, hidden ones included, sorted.
+QStringList FolderEntries(const QString &folder);
