@@ -1,14 +1,14 @@
 #include "Form1.h"
 
-#include "FileListView.h"
-#include "PreviewRunner.h"
-#include "ReportListView.h"
-#include "TabControl.h"
-#include "TextListModel.h"
-#include "ProgramPaths.h"
-#include "Splash.h"
-#include "UserInteraction.h"
-#include "WindowHelpers.h"
+#include "filelist/FileListView.h"
+#include "filelist/PreviewRunner.h"
+#include "filelist/ReportListView.h"
+#include "app/TabControl.h"
+#include "filelist/TextListModel.h"
+#include "base/ProgramPaths.h"
+#include "app/Splash.h"
+#include "base/UserInteraction.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>

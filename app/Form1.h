@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppSettings.h"
-#include "MainLayout.h"
-#include "WindowRunHost.h"
+#include "app/AppSettings.h"
+#include "app/MainLayout.h"
+#include "app/WindowRunHost.h"
 
 #include <QMainWindow>
 

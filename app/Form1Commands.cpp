@@ -1,9 +1,9 @@
-#include "CommandBar.h"
-#include "Commands.h"
-#include "Form1.h"
+#include "widgets/CommandBar.h"
+#include "app/Commands.h"
+#include "app/Form1.h"
 
-#include "FileListView.h"
-#include "TabControl.h"
+#include "filelist/FileListView.h"
+#include "app/TabControl.h"
 
 #include <QLayout>
 #include <QMenuBar>

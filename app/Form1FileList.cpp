@@ -1,12 +1,12 @@
-#include "Form1.h"
+#include "app/Form1.h"
 
-#include "FileListView.h"
-#include "FolderWalk.h"
-#include "LocalPath.h"
-#include "PreviewRunner.h"
-#include "ReportListView.h"
-#include "TextListModel.h"
-#include "UserInteraction.h"
+#include "filelist/FileListView.h"
+#include "filelist/FolderWalk.h"
+#include "base/LocalPath.h"
+#include "filelist/PreviewRunner.h"
+#include "filelist/ReportListView.h"
+#include "filelist/TextListModel.h"
+#include "base/UserInteraction.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>

@@ -1,9 +1,9 @@
-#include "Form1.h"
+#include "app/Form1.h"
 
-#include "FileHelpers.h"
-#include "FolderWalk.h"
-#include "ProgramPaths.h"
-#include "UserInteraction.h"
+#include "base/FileHelpers.h"
+#include "filelist/FolderWalk.h"
+#include "base/ProgramPaths.h"
+#include "base/UserInteraction.h"
 
 // The "&Help" menu: the help message, the sample files, the demo video and the maker's pages.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Twips.h"
+#include "widgets/Twips.h"
 
 #include <QRect>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserInteraction.h"
+#include "base/UserInteraction.h"
 
 #include <QSettings>
 

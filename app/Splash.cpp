@@ -1,9 +1,9 @@
 #include "Splash.h"
 
-#include "AppSettings.h"
-#include "FileHelpers.h"
-#include "MainLayout.h"
-#include "WindowHelpers.h"
+#include "app/AppSettings.h"
+#include "base/FileHelpers.h"
+#include "app/MainLayout.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #include "WindowRunHost.h"
 
-#include "AnalysisRun.h"
-#include "RunFailure.h"
-#include "TextListModel.h"
+#include "run/AnalysisRun.h"
+#include "base/RunFailure.h"
+#include "filelist/TextListModel.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "Form1.h"
-#include "Form2.h"
-#include "LocalPath.h"
-#include "ProgramArguments.h"
-#include "QtUserInteraction.h"
+#include "app/Form1.h"
+#include "results/Form2.h"
+#include "base/LocalPath.h"
+#include "app/ProgramArguments.h"
+#include "app/QtUserInteraction.h"
 
 #include <QApplication>
 #include <QDir>

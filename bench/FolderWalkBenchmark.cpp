@@ -2,9 +2,9 @@
 // of 99 subfolders each, ten files in every one), listed into the main window's file list
 // model with its view on screen and the window's events let through as the program does.
 //   folder_walk_benchmark [--benchmark options]
-#include "FileListView.h"
-#include "FolderWalk.h"
-#include "TextListModel.h"
+#include "filelist/FileListView.h"
+#include "filelist/FolderWalk.h"
+#include "filelist/TextListModel.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // The preview of a long PDF against converting all of it. The PDF is the first argument, or
 // one of 1,611 pages of 45 lines of English-like text made for the run.
 //   preview_benchmark [PDF] [--benchmark options]
-#include "Converter.h"
+#include "conversion/Converter.h"
 #include "EnglishLikeText.h"
-#include "PreviewRunner.h"
+#include "filelist/PreviewRunner.h"
 #include "TestPdf.h"
 
 #include <QCoreApplication>

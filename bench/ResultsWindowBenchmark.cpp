@@ -1,8 +1,8 @@
 // The results window with a million rows: showing the table after a run, ticking every row,
 // saving the ticked rows to a text file and building the clipboard's text.
-#include "Form2.h"
-#include "ResultsModel.h"
-#include "ResultsView.h"
+#include "results/Form2.h"
+#include "results/ResultsModel.h"
+#include "results/ResultsView.h"
 #include "ScriptedInteraction.h"
 
 #include <QCoreApplication>

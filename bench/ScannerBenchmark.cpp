@@ -1,7 +1,7 @@
 // Throughput of the counting core on English-like text held in memory.
 #include "EnglishLikeText.h"
-#include "TextScanner.h"
-#include "WordTally.h"
+#include "counting/TextScanner.h"
+#include "counting/WordTally.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 // window does, and prints how long it took.
 //   export_sheet xlsx ROWS OUT.xlsx       the .xlsx workbook
 //   export_sheet calc ROWS [OFFICE-ARG]...  a new Calc document, through the office helper
-#include "ResultTable.h"
+#include "counting/ResultTable.h"
 #include "ScriptedInteraction.h"
-#include "SpreadsheetExport.h"
-#include "XlsxWorkbook.h"
+#include "results/SpreadsheetExport.h"
+#include "results/XlsxWorkbook.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // the same data as sorted "word TAB count" files for a sort-based pipeline.
 //   make_partials FOLDER PARTS DISTINCT [COPIES [SEED]]
 // gives FOLDER/K.part and FOLDER/K.tsv for K = 1..PARTS.
-#include "PartialWriter.h"
+#include "cluster/PartialWriter.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,16 +1,16 @@
 #include "CountCommand.h"
 
-#include "AnalysisRun.h"
-#include "Converter.h"
-#include "FileHelpers.h"
-#include "FilesReportText.h"
-#include "LocalPath.h"
-#include "MessageLines.h"
-#include "PartialRecorder.h"
-#include "PartialWriter.h"
-#include "Processors.h"
-#include "RunFailure.h"
-#include "TableWriter.h"
+#include "run/AnalysisRun.h"
+#include "conversion/Converter.h"
+#include "base/FileHelpers.h"
+#include "report/FilesReportText.h"
+#include "base/LocalPath.h"
+#include "cli/MessageLines.h"
+#include "cluster/PartialRecorder.h"
+#include "cluster/PartialWriter.h"
+#include "base/Processors.h"
+#include "base/RunFailure.h"
+#include "report/TableWriter.h"
 
 #include <QIODevice>
 #include <QSettings>

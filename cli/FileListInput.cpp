@@ -1,7 +1,7 @@
 #include "FileListInput.h"
 
-#include "LocalPath.h"
-#include "Shards.h"
+#include "base/LocalPath.h"
+#include "cluster/Shards.h"
 
 #include <QCryptographicHash>
 #include <QFile>

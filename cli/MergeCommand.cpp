@@ -1,7 +1,7 @@
 #include "MergeCommand.h"
 
-#include "CountCommand.h"
-#include "MessageLines.h"
+#include "cli/CountCommand.h"
+#include "cli/MessageLines.h"
 
 #include <QSaveFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PartialMerge.h"
+#include "cluster/PartialMerge.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "MessageLines.h"
 
-#include "ConversionFailure.h"
-#include "LocalPath.h"
+#include "conversion/ConversionFailure.h"
+#include "base/LocalPath.h"
 
 namespace {
 

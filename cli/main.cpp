@@ -1,12 +1,12 @@
 // tallivorn-count: the analysis of the Tallivorn window, for scripts, and its map and reduce
 // steps for counting one file list on many machines.
-#include "CountCommand.h"
-#include "FileListInput.h"
-#include "LocalPath.h"
-#include "MergeCommand.h"
-#include "MessageLines.h"
-#include "PartialFormat.h"
-#include "Shards.h"
+#include "cli/CountCommand.h"
+#include "cli/FileListInput.h"
+#include "base/LocalPath.h"
+#include "cli/MergeCommand.h"
+#include "cli/MessageLines.h"
+#include "cluster/PartialFormat.h"
+#include "cluster/Shards.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

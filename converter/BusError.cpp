@@ -1,7 +1,7 @@
 #include "BusError.h"
 
-#include "ExitStatus.h"
-#include "TempFile.h"
+#include "converter/ExitStatus.h"
+#include "converter/TempFile.h"
 
 #include <csignal>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "ExitStatus.h"
+#include "converter/ExitStatus.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "ConvertCommand.h"
 
-#include "BusError.h"
-#include "ExitStatus.h"
-#include "PageText.h"
-#include "TempFile.h"
+#include "converter/BusError.h"
+#include "converter/ExitStatus.h"
+#include "converter/PageText.h"
+#include "converter/TempFile.h"
 
 #include <poppler-document.h>
 #include <poppler-page.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandLine.h"
+#include "converter/CommandLine.h"
 
 #include <cstdio>
 #include <optional>

@@ -39,11 +39,11 @@
 // --poppler-version prints the version of the poppler library the converter runs with: the
 // text of a PDF can change from one version to the next.
 
-#include "BusError.h"
-#include "ConvertCommand.h"
-#include "ExitStatus.h"
-#include "ServeProtocol.h"
-#include "TempFile.h"
+#include "converter/BusError.h"
+#include "converter/ConvertCommand.h"
+#include "converter/ExitStatus.h"
+#include "converter/ServeProtocol.h"
+#include "converter/TempFile.h"
 
 #include <poppler-version.h>
 

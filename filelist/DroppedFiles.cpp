@@ -1,6 +1,6 @@
 #include "DroppedFiles.h"
 
-#include "LocalPath.h"
+#include "base/LocalPath.h"
 
 #include <QMimeData>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "FileListView.h"
 
-#include "DroppedFiles.h"
+#include "filelist/DroppedFiles.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportListView.h"
+#include "filelist/ReportListView.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "FolderWalk.h"
 
-#include "FileHelpers.h"
-#include "LocalPath.h"
+#include "base/FileHelpers.h"
+#include "base/LocalPath.h"
 
 
 #include <dirent.h>

@@ -1,9 +1,9 @@
 #include "PreviewRunner.h"
 
-#include "Converter.h"
-#include "FileHelpers.h"
-#include "RunFailure.h"
-#include "TextReader.h"
+#include "conversion/Converter.h"
+#include "base/FileHelpers.h"
+#include "base/RunFailure.h"
+#include "counting/TextReader.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "TextListModel.h"
 
-#include "LocalPath.h"
+#include "base/LocalPath.h"
 
 #include <algorithm>
 #include <functional>

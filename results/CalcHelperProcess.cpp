@@ -1,6 +1,6 @@
 #include "CalcHelperProcess.h"
 
-#include "ProgramPaths.h"
+#include "base/ProgramPaths.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "FilesModel.h"
 
-#include "FilesReportText.h"
+#include "report/FilesReportText.h"
 
 #include <QFont>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FilesReport.h"
+#include "report/FilesReport.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

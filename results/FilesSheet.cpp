@@ -1,8 +1,8 @@
 #include "FilesSheet.h"
 
-#include "FilesReport.h"
-#include "FilesReportText.h"
-#include "Spreadsheet.h"
+#include "report/FilesReport.h"
+#include "report/FilesReportText.h"
+#include "spreadsheet/Spreadsheet.h"
 
 namespace {
 

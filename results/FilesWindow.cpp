@@ -1,10 +1,10 @@
 #include "FilesWindow.h"
 
-#include "FilesModel.h"
-#include "FilesReportText.h"
-#include "SaveDestination.h"
-#include "TextExport.h"
-#include "UserInteraction.h"
+#include "results/FilesModel.h"
+#include "report/FilesReportText.h"
+#include "results/SaveDestination.h"
+#include "results/TextExport.h"
+#include "base/UserInteraction.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,12 +1,13 @@
+#include "report/TableText.h"
 #include "Form2.h"
 
-#include "CommandBar.h"
-#include "FilesWindow.h"
-#include "LinkLabel.h"
-#include "ResultsModel.h"
-#include "ResultsView.h"
-#include "Twips.h"
-#include "WindowHelpers.h"
+#include "widgets/CommandBar.h"
+#include "results/FilesWindow.h"
+#include "results/LinkLabel.h"
+#include "results/ResultsModel.h"
+#include "results/ResultsView.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>

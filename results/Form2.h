@@ -1,10 +1,10 @@
 #pragma once
 
-#include "FilesReport.h"
-#include "ResultTable.h"
-#include "ResultsLayout.h"
-#include "RunHost.h"
-#include "SpreadsheetExport.h"
+#include "report/FilesReport.h"
+#include "counting/ResultTable.h"
+#include "results/ResultsLayout.h"
+#include "run/RunHost.h"
+#include "results/SpreadsheetExport.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>

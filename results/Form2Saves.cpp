@@ -1,9 +1,9 @@
-#include "Form2.h"
+#include "results/Form2.h"
 
-#include "ResultsModel.h"
-#include "SaveDestination.h"
-#include "TextExport.h"
-#include "UserInteraction.h"
+#include "results/ResultsModel.h"
+#include "results/SaveDestination.h"
+#include "results/TextExport.h"
+#include "base/UserInteraction.h"
 
 #include <QApplication>
 

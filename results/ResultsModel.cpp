@@ -1,6 +1,6 @@
 #include "ResultsModel.h"
 
-#include "ResultTable.h"
+#include "counting/ResultTable.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "ResultsView.h"
 
-#include "ResultsModel.h"
+#include "results/ResultsModel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "SaveDestination.h"
 
-#include "FileHelpers.h"
-#include "UserInteraction.h"
+#include "base/FileHelpers.h"
+#include "base/UserInteraction.h"
 
 QString AskSaveDestination(UserInteraction &interaction, const QString &title, const QString &filter)
 {

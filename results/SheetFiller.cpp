@@ -1,6 +1,6 @@
 #include "SheetFiller.h"
 
-#include "ResultTable.h"
+#include "counting/ResultTable.h"
 
 #include <QByteArray>
 

@@ -1,14 +1,14 @@
 #include "SpreadsheetExport.h"
 
-#include "CalcHelperExit.h"
-#include "CalcHelperProcess.h"
-#include "FilesSheet.h"
-#include "ResultTable.h"
-#include "SaveDestination.h"
-#include "SheetFiller.h"
-#include "SheetStream.h"
-#include "UserInteraction.h"
-#include "XlsxWorkbook.h"
+#include "spreadsheet/CalcHelperExit.h"
+#include "results/CalcHelperProcess.h"
+#include "results/FilesSheet.h"
+#include "counting/ResultTable.h"
+#include "results/SaveDestination.h"
+#include "results/SheetFiller.h"
+#include "spreadsheet/SheetStream.h"
+#include "base/UserInteraction.h"
+#include "results/XlsxWorkbook.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CalcHelperProcess.h"
-#include "FilesReport.h"
+#include "results/CalcHelperProcess.h"
+#include "report/FilesReport.h"
 
 #include <QElapsedTimer>
 #include <QString>

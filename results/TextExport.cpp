@@ -1,7 +1,7 @@
 #include "TextExport.h"
 
-#include "ResultTable.h"
-#include "TableText.h"
+#include "counting/ResultTable.h"
+#include "report/TableText.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -1,9 +1,9 @@
 #include "XlsxWorkbook.h"
 
-#include "FilesReport.h"
-#include "FilesSheet.h"
-#include "ResultTable.h"
-#include "SheetFiller.h"
+#include "report/FilesReport.h"
+#include "results/FilesSheet.h"
+#include "counting/ResultTable.h"
+#include "results/SheetFiller.h"
 
 #include <QDir>
 #include <QFileInfo>

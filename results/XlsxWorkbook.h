@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FilesReport.h"
-#include "Spreadsheet.h"
+#include "report/FilesReport.h"
+#include "spreadsheet/Spreadsheet.h"
 
 #include <QString>
 

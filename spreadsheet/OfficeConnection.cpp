@@ -1,7 +1,7 @@
 #include "OfficeConnection.h"
 
-#include "CalcHelperExit.h"
-#include "Watchdog.h"
+#include "spreadsheet/CalcHelperExit.h"
+#include "spreadsheet/Watchdog.h"
 
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/bridge/XBridge.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Spreadsheet.h"
+#include "spreadsheet/Spreadsheet.h"
 
 #include <functional>
 #include <istream>

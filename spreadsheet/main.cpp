@@ -7,11 +7,11 @@
 // "." to standard output whenever the office has answered a step, so the caller sees it is
 // alive. The exit code says how it went (CalcHelperExit.h); the reason goes to standard error.
 
-#include "CalcHelperExit.h"
-#include "CalcSpreadsheet.h"
-#include "OfficeConnection.h"
-#include "SheetStream.h"
-#include "Watchdog.h"
+#include "spreadsheet/CalcHelperExit.h"
+#include "spreadsheet/CalcSpreadsheet.h"
+#include "spreadsheet/OfficeConnection.h"
+#include "spreadsheet/SheetStream.h"
+#include "spreadsheet/Watchdog.h"
 
 #include <com/sun/star/uno/Exception.hpp>
 #include <com/sun/star/uno/RuntimeException.hpp>

@@ -1,6 +1,6 @@
 #include "WindowHelpers.h"
 
-#include "Twips.h"
+#include "widgets/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>

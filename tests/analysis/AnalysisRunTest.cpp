@@ -1,7 +1,8 @@
-#include "AnalysisRun.h"
+#include "report/TableText.h"
+#include "run/AnalysisRun.h"
 #include "FakeRunHost.h"
-#include "FilesReportText.h"
-#include "RunAndWait.h"
+#include "report/FilesReportText.h"
+#include "base/ChildProcess.h"
 #include "StandInConverter.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Converting side by side with the real converter: a long PDF split into page ranges gives
 // exactly the text of converting it whole.
 
-#include "ConversionQueue.h"
+#include "conversion/ConversionQueue.h"
 #include "StandInConverter.h"
 #include "TestPdf.h"
 

@@ -1,4 +1,4 @@
-#include "FileHelpers.h"
+#include "base/FileHelpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,6 @@
-#include "FilesReport.h"
-#include "FilesReportText.h"
-#include "LocalPath.h"
-#include "PartialFormat.h"
+#include "report/FilesReport.h"
+#include "report/FilesReportText.h"
+#include "base/LocalPath.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +22,6 @@ TEST(PageRanges, RunsOfPagesBecomeRanges)
     EXPECT_EQ(PageRangesText(pagesOf({1, 2, 4, 6, 7})), "1-2, 4, 6-7");
     EXPECT_EQ(pagesOf({3, 4, 5, 7}), (PageList{{3, 5}, {7, 7}}));
     EXPECT_EQ(PageCount(pagesOf({3, 4, 5, 6, 7, 12})), 6);
-}
-
-// In a partial, page lists are ascending ranges with a page between them, within the file.
-TEST(PageRanges, PartialFieldsReadBackOrAreRefused)
-{
-    for (const PageList &pages : {PageList{}, pagesOf({12}), pagesOf({3, 4, 5, 6, 7, 12}), pagesOf({1, 3, 40})}) {
-        const QByteArray field = PartialFormat::PageListField(pages);
-        EXPECT_EQ(PartialFormat::ParsePageListField(field, 40), pages) << field.toStdString();
-    }
-    EXPECT_EQ(PartialFormat::PageListField(pagesOf({3, 4, 5, 6, 7, 12})), "3-7,12");
-    EXPECT_EQ(PartialFormat::PageListField({}), "-");
-    for (const char *bad : {"", "0", "01", "3-3", "4-3", "5,4", "3-4,5", "1,,2", "1-", "-1", "+1", "1-40,", "41", "2-41"})
-        EXPECT_FALSE(PartialFormat::ParsePageListField(bad, 40)) << bad;
 }
 
 FileReport counted(int position, const QString &file, std::int64_t pages, PageList withoutText, std::int64_t words)

@@ -1,4 +1,4 @@
-#include "LocalPath.h"
+#include "base/LocalPath.h"
 
 #include <QFile>
 #include <QTemporaryDir>

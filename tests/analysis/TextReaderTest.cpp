@@ -1,7 +1,7 @@
 #include "FakeRunHost.h"
 #include "ReferenceAnalysis.h"
-#include "RunFailure.h"
-#include "TextReader.h"
+#include "base/RunFailure.h"
+#include "counting/TextReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>

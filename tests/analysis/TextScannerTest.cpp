@@ -1,6 +1,6 @@
 #include "ReferenceAnalysis.h"
-#include "TextScanner.h"
-#include "WordTally.h"
+#include "counting/TextScanner.h"
+#include "counting/WordTally.h"
 
 #include <gtest/gtest.h>
 

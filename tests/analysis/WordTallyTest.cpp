@@ -1,4 +1,4 @@
-#include "WordTally.h"
+#include "counting/WordTally.h"
 
 #include <gtest/gtest.h>
 

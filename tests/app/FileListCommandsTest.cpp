@@ -1,8 +1,8 @@
 #include "Form1Fixture.h"
 
-#include "FileListView.h"
-#include "ReportListView.h"
-#include "TextListModel.h"
+#include "filelist/FileListView.h"
+#include "filelist/ReportListView.h"
+#include "filelist/TextListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Form1.h"
-#include "Form2.h"
+#include "app/Form1.h"
+#include "results/Form2.h"
 #include "ScriptedInteraction.h"
 
 #include <QGuiApplication>

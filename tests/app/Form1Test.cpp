@@ -1,10 +1,10 @@
 #include "Form1Fixture.h"
 
-#include "FileListView.h"
-#include "MainLayout.h"
-#include "ReportListView.h"
-#include "TabControl.h"
-#include "TextListModel.h"
+#include "filelist/FileListView.h"
+#include "app/MainLayout.h"
+#include "filelist/ReportListView.h"
+#include "app/TabControl.h"
+#include "filelist/TextListModel.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "Form1Fixture.h"
 
 #include "FullFileSystem.h"
-#include "ResultsView.h"
+#include "results/ResultsView.h"
 #include "TestFiles.h"
 #include "TestPdf.h"
 

@@ -1,5 +1,5 @@
-#include "AppSettings.h"
-#include "MainLayout.h"
+#include "app/AppSettings.h"
+#include "app/MainLayout.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 #include "Form1Fixture.h"
 
-#include "FileListView.h"
-#include "PreviewRunner.h"
+#include "filelist/FileListView.h"
+#include "filelist/PreviewRunner.h"
 #include "StandInConverter.h"
 #include "TestFiles.h"
 #include "TestPdf.h"
-#include "TextListModel.h"
-#include "TextReader.h"
+#include "filelist/TextListModel.h"
+#include "counting/TextReader.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "Form1Fixture.h"
-#include "ProgramArguments.h"
+#include "app/ProgramArguments.h"
 
 #include <QDir>
 #include <QFile>

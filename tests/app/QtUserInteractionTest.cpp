@@ -1,4 +1,4 @@
-#include "QtUserInteraction.h"
+#include "app/QtUserInteraction.h"
 
 #include <QApplication>
 #include <QFile>

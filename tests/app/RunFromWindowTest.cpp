@@ -1,16 +1,16 @@
 #include "Form1Fixture.h"
 
-#include "DroppedFiles.h"
-#include "FileListView.h"
-#include "FilesModel.h"
-#include "FilesWindow.h"
-#include "LinkLabel.h"
-#include "LocalPath.h"
-#include "ResultsModel.h"
-#include "ResultsView.h"
-#include "ResultTable.h"
+#include "filelist/DroppedFiles.h"
+#include "filelist/FileListView.h"
+#include "results/FilesModel.h"
+#include "results/FilesWindow.h"
+#include "results/LinkLabel.h"
+#include "base/LocalPath.h"
+#include "results/ResultsModel.h"
+#include "results/ResultsView.h"
+#include "counting/ResultTable.h"
 #include "TestPdf.h"
-#include "TextListModel.h"
+#include "filelist/TextListModel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "Form1Fixture.h"
 
-#include "AppSettings.h"
-#include "Splash.h"
-#include "TextListModel.h"
+#include "app/AppSettings.h"
+#include "app/Splash.h"
+#include "filelist/TextListModel.h"
 
 #include <QCheckBox>
 #include <QDir>

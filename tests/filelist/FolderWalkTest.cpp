@@ -1,5 +1,5 @@
-#include "FileHelpers.h"
-#include "FolderWalk.h"
+#include "base/FileHelpers.h"
+#include "filelist/FolderWalk.h"
 
 #include <QDir>
 #include <QFile>

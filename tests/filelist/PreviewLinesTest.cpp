@@ -1,4 +1,4 @@
-#include "PreviewRunner.h"
+#include "filelist/PreviewRunner.h"
 
 #include <QTest>
 

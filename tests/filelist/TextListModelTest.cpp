@@ -1,5 +1,5 @@
-#include "DroppedFiles.h"
-#include "TextListModel.h"
+#include "filelist/DroppedFiles.h"
+#include "filelist/TextListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QMimeData>

@@ -6,8 +6,8 @@
 // refused when cut short anywhere.
 
 #include "FuzzCheck.h"
-#include "PartialReader.h"
-#include "PartialWriter.h"
+#include "cluster/PartialReader.h"
+#include "cluster/PartialWriter.h"
 
 #include <QBuffer>
 #include <QFile>

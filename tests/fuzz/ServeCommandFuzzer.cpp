@@ -4,9 +4,9 @@
 // reads as valid reads the same again from its plain spelling; a bad-usage message is one
 // line and arrives unchanged at the program.
 
-#include "ExitStatus.h"
+#include "converter/ExitStatus.h"
 #include "FuzzCheck.h"
-#include "ServeProtocol.h"
+#include "converter/ServeProtocol.h"
 
 #include <cstdio>
 #include <string>

@@ -3,7 +3,7 @@
 // value the program writes reads back as itself, through the file as well. The same bytes
 // also stand for a whole settings file as a user might have edited it.
 
-#include "AppSettings.h"
+#include "app/AppSettings.h"
 #include "FuzzCheck.h"
 
 #include <QSettings>

@@ -5,7 +5,7 @@
 // written stream is told apart from the whole.
 
 #include "FuzzCheck.h"
-#include "SheetStream.h"
+#include "spreadsheet/SheetStream.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

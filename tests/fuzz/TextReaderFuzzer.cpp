@@ -5,8 +5,8 @@
 // the same text.
 
 #include "FuzzCheck.h"
-#include "TextReader.h"
-#include "TextScanner.h"
+#include "counting/TextReader.h"
+#include "counting/TextScanner.h"
 
 #include <QFile>
 #include <QTemporaryDir>

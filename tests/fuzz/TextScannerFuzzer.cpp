@@ -4,8 +4,8 @@
 
 #include "FuzzCheck.h"
 #include "ReferenceAnalysis.h"
-#include "TextScanner.h"
-#include "WordTally.h"
+#include "counting/TextScanner.h"
+#include "counting/WordTally.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // order of the sorted rows.
 
 #include "FuzzCheck.h"
-#include "WordTally.h"
+#include "counting/WordTally.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

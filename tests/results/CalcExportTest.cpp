@@ -1,13 +1,13 @@
 // Exports into a real, headless LibreOffice and reads the cells back through UNO. The office is
 // started once, with a private profile; every export's helper reaches that same office.
-#include "CalcHelperExit.h"
+#include "spreadsheet/CalcHelperExit.h"
 #include "GroupReaper.h"
-#include "OfficeConnection.h"
+#include "spreadsheet/OfficeConnection.h"
 #include "ResultsTables.h"
 #include "ScriptedInteraction.h"
-#include "SheetStream.h"
-#include "SpreadsheetExport.h"
-#include "Watchdog.h"
+#include "spreadsheet/SheetStream.h"
+#include "results/SpreadsheetExport.h"
+#include "spreadsheet/Watchdog.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>

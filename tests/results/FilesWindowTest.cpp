@@ -1,9 +1,9 @@
 // The results window's label of files and pages, and the "Files" window it opens.
-#include "FilesModel.h"
-#include "FilesWindow.h"
-#include "LinkLabel.h"
+#include "results/FilesModel.h"
+#include "results/FilesWindow.h"
+#include "results/LinkLabel.h"
 #include "Form2Fixture.h"
-#include "ResultsModel.h"
+#include "results/ResultsModel.h"
 #include "ResultsTables.h"
 #include "ScriptedInteraction.h"
 

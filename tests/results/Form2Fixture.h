@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Form2.h"
+#include "results/Form2.h"
 #include "ScriptedInteraction.h"
 
 #include <QFile>

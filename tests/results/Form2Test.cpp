@@ -1,6 +1,6 @@
 #include "Form2Fixture.h"
-#include "ResultsModel.h"
-#include "ResultsView.h"
+#include "results/ResultsModel.h"
+#include "results/ResultsView.h"
 #include "ScriptedInteraction.h"
 
 #include <QAbstractItemModelTester>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FilesReport.h"
-#include "ResultTable.h"
+#include "report/FilesReport.h"
+#include "counting/ResultTable.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "FilesSheet.h"
+#include "results/FilesSheet.h"
 #include "ResultsTables.h"
-#include "SheetFiller.h"
-#include "SheetStream.h"
+#include "results/SheetFiller.h"
+#include "spreadsheet/SheetStream.h"
 
 #include <gtest/gtest.h>
 

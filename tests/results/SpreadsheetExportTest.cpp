@@ -1,6 +1,6 @@
 #include "ResultsTables.h"
 #include "ScriptedInteraction.h"
-#include "SpreadsheetExport.h"
+#include "results/SpreadsheetExport.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "ResultTable.h"
-#include "TextExport.h"
+#include "counting/ResultTable.h"
+#include "results/TextExport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "ResultsTables.h"
-#include "SheetFiller.h"
-#include "XlsxWorkbook.h"
+#include "results/SheetFiller.h"
+#include "results/XlsxWorkbook.h"
 
 #include <QDir>
 #include <QFile>

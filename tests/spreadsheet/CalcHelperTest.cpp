@@ -1,5 +1,5 @@
-#include "CalcHelperExit.h"
-#include "Watchdog.h"
+#include "spreadsheet/CalcHelperExit.h"
+#include "spreadsheet/Watchdog.h"
 
 #include <QProcess>
 

@@ -1,0 +1,344 @@
+#include "ConversionQueue.h"
+
+#include "conversion/ConverterWorker.h"
+#include "base/FileHelpers.h"
+#include "base/LocalPath.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+// What tells one version of a file from the next: a file saved again, or replaced by
+// another, has another inode, size or modification time.
+struct FileVersion
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified = {};
+
+    bool operator==(const FileVersion &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+std::optional<FileVersion> VersionOf(const QString &path)
+{
+    struct stat info;
+    if (stat(LocalBytesFromPath(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileVersion{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+} // namespace
+
+struct ConversionQueue::File
+{
+    int row = -1;
+    QString pdfPath;
+    QString password;
+    QString textPath;
+    int pages = 0;                // known only for a file that is split
+    std::vector<PageRange> ranges; // empty for a file converted whole
+    std::vector<bool> converted;  // by range
+    double shareDone = 0;         // of the file, already counted in filesDone
+    std::optional<FileVersion> version; // of a file that may be split, before its page count
+    bool finished = false;
+    bool failed = false;
+    ConversionFailure failure;
+};
+
+struct ConversionQueue::Worker
+{
+    ConverterWorker converter;
+    std::optional<Task> task;
+    QString lastPdf; // the document the converter holds open
+};
+
+namespace {
+
+QString RangeTextPath(const QString &textPath, std::size_t range)
+{
+    return textPath + QLatin1Char('.') + QString::number(range + 1);
+}
+
+// Appends the file at `from` to `to`; the system's reason when that fails.
+QString Append(QFile &to, const QString &from)
+{
+    QFile part(from);
+    if (!part.open(QIODevice::ReadOnly))
+        return part.errorString();
+    while (!part.atEnd()) {
+        const QByteArray chunk = part.read(1 << 20);
+        if (chunk.isEmpty() && part.error() != QFileDevice::NoError)
+            return part.errorString();
+        if (to.write(chunk) != chunk.size())
+            return to.errorString();
+    }
+    return {};
+}
+
+} // namespace
+
+std::vector<PageRange> SplitPages(int pages, int converters)
+{
+    if (converters < 2 || pages < ConversionQueue::SplitMinimumPages)
+        return {};
+    std::vector<PageRange> ranges;
+    const int shares = 2 * converters;
+    for (int first = 1; first <= pages;) {
+        const int left = pages - first + 1;
+        int size = std::max(ConversionQueue::MinimumRangePages, (left + shares - 1) / shares);
+        // A few pages at the end go with the range before them.
+        if (left - size < ConversionQueue::MinimumRangePages / 2)
+            size = left;
+        ranges.push_back({first, first + size - 1});
+        first += size;
+    }
+    return ranges;
+}
+
+ConversionQueue::ConversionQueue(int converters, qint64 splitFileSize)
+    : m_converters(std::max(1, converters))
+    , m_splitFileSize(splitFileSize)
+{
+    for (int i = 0; i < m_converters; ++i)
+        m_workers.push_back(std::make_unique<Worker>());
+}
+
+ConversionQueue::~ConversionQueue() = default;
+
+bool ConversionQueue::hasRoom() const
+{
+    return m_waiting.empty() && std::any_of(m_workers.begin(), m_workers.end(), [](const auto &w) { return !w->task; });
+}
+
+bool ConversionQueue::isIdle() const
+{
+    return m_waiting.empty() && std::none_of(m_workers.begin(), m_workers.end(), [](const auto &w) { return w->task; });
+}
+
+void ConversionQueue::add(int row, const QString &pdfPath, const QString &password, const QString &textPath)
+{
+    auto file = std::make_unique<File>();
+    file->row = row;
+    file->pdfPath = pdfPath;
+    file->password = password;
+    file->textPath = textPath;
+    const bool mayBeLong = m_converters > 1 && FileSizeOf(pdfPath) >= m_splitFileSize;
+    if (mayBeLong)
+        file->version = VersionOf(pdfPath);
+    m_waiting.push_back({file.get(), mayBeLong ? Job::PageCount : Job::Whole});
+    m_files.push_back(std::move(file));
+    startWaiting();
+}
+
+// A free converter, the one that holds the file's document open if it is free.
+ConversionQueue::Worker *ConversionQueue::freeWorkerFor(const File &file) const
+{
+    Worker *free = nullptr;
+    for (const auto &worker : m_workers) {
+        if (worker->task)
+            continue;
+        if (worker->lastPdf == file.pdfPath)
+            return worker.get();
+        if (!free)
+            free = worker.get();
+    }
+    return free;
+}
+
+void ConversionQueue::startWaiting()
+{
+    while (!m_waiting.empty()) {
+        Worker *worker = freeWorkerFor(*m_waiting.front().file);
+        if (!worker)
+            return;
+        const Task task = m_waiting.front();
+        m_waiting.pop_front();
+        const File &file = *task.file;
+        QStringList arguments;
+        switch (task.job) {
+        case Job::Whole:
+            arguments = ConverterArguments(file.pdfPath, file.password, file.textPath);
+            break;
+        case Job::PageCount:
+        case Job::Opening:
+            arguments = PageCountArguments(file.pdfPath, file.password);
+            break;
+        case Job::Range:
+            arguments = ConverterArguments(file.pdfPath, file.password, RangeTextPath(file.textPath, task.range),
+                                           file.ranges[task.range]);
+            break;
+        }
+        worker->task = task;
+        worker->lastPdf = file.pdfPath;
+        worker->converter.submit(arguments);
+        // Converters with nothing else to do open a long file's document while its page count
+        // is asked for, so that all start on its ranges at once.
+        if (task.job == Job::PageCount && m_waiting.empty()) {
+            while (Worker *idle = freeWorkerFor(file)) {
+                idle->task = Task{task.file, Job::Opening};
+                idle->lastPdf = file.pdfPath;
+                idle->converter.submit(arguments);
+            }
+        }
+    }
+}
+
+bool ConversionQueue::waitForConverter(const std::function<bool()> &keepWaiting)
+{
+    if (isIdle())
+        return true;
+    std::vector<ConverterWorker *> converters;
+    for (const auto &worker : m_workers)
+        converters.push_back(&worker->converter);
+    const int answered = ConverterWorker::waitForAny(converters, keepWaiting);
+    if (answered < 0)
+        return false;
+    handle(*m_workers[std::size_t(answered)]);
+    startWaiting();
+    return true;
+}
+
+void ConversionQueue::handle(Worker &answered)
+{
+    const Task task = *answered.task;
+    answered.task.reset();
+    ConverterWorker &converter = answered.converter;
+    const int exitCode = converter.takeResult();
+    if (task.job == Job::Opening) {
+        // Whatever went wrong is told by the file's own page count.
+        if (exitCode != 0)
+            answered.lastPdf.clear();
+        return;
+    }
+    File &file = *task.file;
+    if (exitCode != 0) {
+        // A converter that crashed or did not start holds no document.
+        if (exitCode < 0)
+            answered.lastPdf.clear();
+        fail(file, ConverterFailure(exitCode, converter.answer(), ConverterPath(), converter.startFailure()));
+        return;
+    }
+    switch (task.job) {
+    case Job::Whole:
+        if (QFileInfo(file.textPath).isFile())
+            finish(file);
+        else
+            fail(file, {ConversionFailure::Reason::CannotWrite, QStringLiteral("the converter wrote no text file")});
+        break;
+    case Job::PageCount:
+        planRanges(file, converter.answer());
+        break;
+    case Job::Range:
+        rangeConverted(file, task.range);
+        break;
+    case Job::Opening:
+        break;
+    }
+}
+
+void ConversionQueue::planRanges(File &file, const QByteArray &pageCount)
+{
+    bool isNumber = false;
+    const int pages = pageCount.trimmed().toInt(&isNumber);
+    file.ranges = isNumber ? SplitPages(pages, m_converters) : std::vector<PageRange>{};
+    // Its ranges go first, so the file is done before the next one starts.
+    if (file.ranges.empty()) {
+        m_waiting.push_front({&file, Job::Whole});
+        return;
+    }
+    file.pages = pages;
+    file.converted.assign(file.ranges.size(), false);
+    for (std::size_t range = file.ranges.size(); range-- > 0;)
+        m_waiting.push_front({&file, Job::Range, range});
+}
+
+void ConversionQueue::rangeConverted(File &file, std::size_t range)
+{
+    if (!QFileInfo(RangeTextPath(file.textPath, range)).isFile()) {
+        fail(file, {ConversionFailure::Reason::CannotWrite, QStringLiteral("the converter wrote no text file")});
+        return;
+    }
+    file.converted[range] = true;
+    const double share = double(file.ranges[range].last - file.ranges[range].first + 1) / file.pages;
+    file.shareDone += share;
+    m_filesDone += share;
+    if (std::find(file.converted.begin(), file.converted.end(), false) != file.converted.end())
+        return;
+
+    // The ranges are of one document only if the file did not change while they converted;
+    // otherwise it is converted again, whole, as it is now.
+    if (VersionOf(file.pdfPath) != file.version) {
+        for (std::size_t each = 0; each < file.ranges.size(); ++each)
+            KillFile(RangeTextPath(file.textPath, each));
+        file.ranges.clear();
+        file.converted.clear();
+        m_waiting.push_front({&file, Job::Whole});
+        return;
+    }
+
+    // Joined into the first range's text, which then takes the file's name.
+    QFile joined(RangeTextPath(file.textPath, 0));
+    QString problem;
+    if (!joined.open(QIODevice::WriteOnly | QIODevice::Append))
+        problem = joined.errorString();
+    for (std::size_t next = 1; problem.isEmpty() && next < file.ranges.size(); ++next) {
+        problem = Append(joined, RangeTextPath(file.textPath, next));
+        KillFile(RangeTextPath(file.textPath, next));
+    }
+    if (problem.isEmpty() && !joined.flush())
+        problem = joined.errorString();
+    joined.close();
+    if (problem.isEmpty() && !QFile::rename(joined.fileName(), file.textPath))
+        problem = joined.errorString();
+    if (problem.isEmpty())
+        finish(file);
+    else
+        fail(file, {ConversionFailure::Reason::CannotWrite, problem});
+}
+
+void ConversionQueue::fail(File &file, const ConversionFailure &failure)
+{
+    file.failed = true;
+    file.failure = failure;
+    // The other ranges of a file that cannot be read are of no use: ended at once.
+    for (const auto &worker : m_workers) {
+        if (worker->task && worker->task->file == &file) {
+            worker->converter.stop();
+            worker->task.reset();
+            worker->lastPdf.clear();
+        }
+    }
+    std::erase_if(m_waiting, [&](const Task &task) { return task.file == &file; });
+    KillFile(file.textPath);
+    for (std::size_t range = 0; range < file.ranges.size(); ++range)
+        KillFile(RangeTextPath(file.textPath, range));
+    finish(file);
+}
+
+void ConversionQueue::finish(File &file)
+{
+    file.finished = true;
+    // The range shares may add up to a hair over one; progress never goes back.
+    m_filesDone += std::max(0.0, 1.0 - file.shareDone);
+    file.shareDone = 1.0;
+}
+
+std::optional<ConvertedFile> ConversionQueue::takeFinished()
+{
+    if (m_files.empty() || !m_files.front()->finished)
+        return std::nullopt;
+    const File &file = *m_files.front();
+    ConvertedFile taken{file.row, file.pdfPath, file.failed ? QString() : file.textPath, file.failure};
+    m_files.pop_front();
+    return taken;
+}

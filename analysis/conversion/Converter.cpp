@@ -1,0 +1,84 @@
+#include "Converter.h"
+
+#include "base/LocalPath.h"
+#include "base/ProgramPaths.h"
+#include "converter/ServeProtocol.h"
+
+#include <QProcess>
+
+#include <algorithm>
+
+QString ConverterPath()
+{
+    const QString fromEnvironment = qEnvironmentVariable("TALLIVORN_CONVERTER");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return ProgramPaths::HelperProgram(QStringLiteral("pdftotext"));
+}
+
+QStringList ConverterArguments(const QString &pdfPath, const QString &password,
+                               const QString &textPath, PageRange pages)
+{
+    QStringList arguments;
+    if (!password.isEmpty())
+        arguments << QStringLiteral("-opw") << password;
+    if (pages.first > 0)
+        arguments << QStringLiteral("-f") << QString::number(pages.first) << QStringLiteral("-l")
+                  << QString::number(pages.last);
+    arguments << QStringLiteral("--") << pdfPath << textPath;
+    return arguments;
+}
+
+QStringList PageCountArguments(const QString &pdfPath, const QString &password)
+{
+    QStringList arguments{QStringLiteral("--page-count")};
+    if (!password.isEmpty())
+        arguments << QStringLiteral("-opw") << password;
+    arguments << QStringLiteral("--") << pdfPath;
+    return arguments;
+}
+
+QString UnreadableFileMessage(const QString &pdfPath)
+{
+    return QLatin1String("This file could not be read: ") + QLatin1String("\r\r") + pdfPath
+        + QLatin1String("\r\r")
+        + QLatin1String("This file could be password protected or in an unsupported PDF format.");
+}
+
+QByteArray ServeCommand(const QStringList &arguments)
+{
+    std::vector<std::string> encoded;
+    for (const QString &argument : arguments)
+        encoded.push_back(LocalBytesFromPath(argument).toStdString());
+    return QByteArray::fromStdString(EncodeCommand(encoded));
+}
+
+PopplerVersionQuery::PopplerVersionQuery()
+    : m_converter(std::make_unique<QProcess>())
+{
+    m_converter->setStandardInputFile(QProcess::nullDevice());
+    m_converter->setStandardErrorFile(QProcess::nullDevice());
+    m_converter->start(ConverterPath(), {QStringLiteral("--poppler-version")});
+}
+
+PopplerVersionQuery::~PopplerVersionQuery()
+{
+    if (m_converter->state() != QProcess::NotRunning) {
+        m_converter->kill();
+        m_converter->waitForFinished();
+    }
+}
+
+QByteArray PopplerVersionQuery::result()
+{
+    QByteArray version;
+    // It may well have ended already, while the caller's event loop ran.
+    const bool ended = m_converter->state() == QProcess::NotRunning || m_converter->waitForFinished(10000);
+    if (ended && m_converter->error() != QProcess::FailedToStart && m_converter->exitStatus() == QProcess::NormalExit
+        && m_converter->exitCode() == 0) {
+        version = m_converter->readAllStandardOutput().trimmed();
+    }
+    const bool plain = !version.isEmpty() && version.size() < 64
+        && std::all_of(version.begin(), version.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    return plain ? version : QByteArrayLiteral("unknown");
+}

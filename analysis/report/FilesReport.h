@@ -1,0 +1,64 @@
+#pragma once
+
+#include "counting/PageRanges.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// One listed file's row of the per-file report. Its four numbers are exactly what a run over
+// that file alone gives, so each adds up over the files to the run's total.
+struct FileReport
+{
+    int position = 0; // the file's place in the list, from 0: a file listed twice has two rows
+    QString file;     // the path as listed
+    bool counted = false;
+    // Why the file gave no text; only a counted file has pages and numbers.
+    QString problem;
+    TextPages pages;
+    std::int64_t words = 0;
+    std::int64_t lines = 0;
+    std::int64_t charactersWithSpaces = 0;
+    std::int64_t charactersWithoutSpaces = 0;
+
+    bool operator==(const FileReport &) const = default;
+};
+
+// The report's last row, "Total": the sums over the counted files.
+struct FilesTotal
+{
+    int files = 0; // every listed file, counted or not
+    std::int64_t pages = 0;
+    std::int64_t pagesWithoutText = 0;
+    std::int64_t unreadablePages = 0;
+    std::int64_t words = 0;
+    std::int64_t lines = 0;
+    std::int64_t charactersWithSpaces = 0;
+    std::int64_t charactersWithoutSpaces = 0;
+
+    bool operator==(const FilesTotal &) const = default;
+};
+
+// What each listed file held, one row per file in list order. A plain value: a run fills it
+// as it counts, and reports made over parts of one list merge into the whole list's by the
+// rows' positions.
+class FilesReport
+{
+public:
+    const std::vector<FileReport> &files() const { return m_files; }
+    bool isEmpty() const { return m_files.empty(); }
+
+    // Adds or replaces the row at its position, keeping the rows in list order.
+    void set(FileReport row);
+    // Takes every row of the other report.
+    void merge(const FilesReport &other);
+    void clear() { m_files.clear(); }
+
+    FilesTotal total() const;
+
+    bool operator==(const FilesReport &) const = default;
+
+private:
+    std::vector<FileReport> m_files;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "report/FilesReport.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+// The per-file report as a table of texts, and that table written out. The command line, the
+// "Files" window and the spreadsheet all show these cells.
+
+enum FilesColumn : int {
+    FileColumn,
+    PagesColumn,
+    PagesWithoutTextColumn,
+    UnreadablePagesColumn,
+    WordsColumn,
+    LinesColumn,
+    CharactersWithSpacesColumn,
+    CharactersWithoutSpacesColumn,
+    ProblemColumn,
+    FilesColumnCount
+};
+
+// "File", "Pages", "Pages without text", ...
+QStringList FilesReportHeaders();
+// Pages, words, lines and characters.
+bool IsNumberColumn(int column);
+
+// A file's cells: the path as a person reads it, page lists as ranges ("3-7, 12"); a file
+// that was not counted has its problem and no pages or numbers.
+QStringList FileReportCells(const FileReport &row);
+// The last row: "Total", the sums, and the pages without text and unreadable ones as counts
+// ("7 pages").
+QStringList FilesTotalCells(const FilesTotal &total);
+
+// The header, a row per file in list order, and the total row.
+std::vector<QStringList> FilesReportTable(const FilesReport &report);
+
+// A table of texts, written out. Every line ends with lineEnd, the last one too.
+// Tab-separated: cells joined by tabs; a tab or line break inside a cell becomes a space.
+QString TabSeparatedText(const std::vector<QStringList> &table, QStringView lineEnd);
+// Comma-separated values (RFC 4180): a cell holding a comma, a double quote or a line break is
+// quoted, with its double quotes doubled; lines end with CR LF.
+QString CommaSeparatedText(const std::vector<QStringList> &table);
+// Aligned like the word table: every cell padded with spaces to its column's width and
+// followed by a tab; a tab or line break inside a cell becomes a space.
+QString AlignedText(const std::vector<QStringList> &table, QStringView lineEnd);
+
+// The report as the command line prints it: aligned, or tab-separated; lines end with LF.
+QString FilesReportPrinted(const FilesReport &report, bool tabSeparated);
+
+// The warnings about a counted file's pages, each without the file's name, or "" when it has
+// none of those pages: "6 of 40 pages hold no text (3-7, 12): scanned pages are not counted".
+QString PagesWithoutTextWarning(const FileReport &row);
+QString UnreadablePagesWarning(const FileReport &row);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "counting/ResultTable.h"
+#include "report/FilesReport.h"
+#include "run/RunTotals.h"
+
+#include <QString>
+
+#include <vector>
+
+// Where a run leaves its results: the results window, or the command line's table.
+class ResultsSink
+{
+public:
+    virtual ~ResultsSink() = default;
+    // Removes all rows and all columns, then creates the given columns.
+    virtual void resetTable(const std::vector<ResultColumn> &columns) = 0;
+    virtual void appendRows(const QString &fileTag, std::vector<WordCount> &&rows) = 0;
+    virtual qsizetype rowCount() const = 0;
+    virtual void setTotals(const RunTotals &totals) = 0;
+    // What each listed file held; given before the totals.
+    virtual void setFilesReport(const FilesReport &) {}
+    // Shows the results (without blocking) in place of the main window.
+    virtual void showResults() = 0;
+};

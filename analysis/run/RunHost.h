@@ -1,0 +1,59 @@
+#pragma once
+
+#include "conversion/ConversionFailure.h"
+#include "report/FilesReport.h"
+#include "run/ResultsSink.h"
+#include "counting/TextScanner.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+class UserInteraction;
+
+// The window that an analysis run works for. The run reads the file list and the options
+// through it at the moment it needs them, and shows everything through it.
+class RunHost
+{
+public:
+    virtual ~RunHost() = default;
+
+    virtual UserInteraction &interaction() = 0;
+    virtual ResultsSink &results() = 0;
+
+    // The file list, read by position. fileAt throws RunFailure for a row that is gone.
+    virtual int fileCount() const = 0;
+    virtual QString fileAt(int row) const = 0;
+
+    virtual bool combinedMode() const = 0;       // "Give one count for all PDF files"
+    virtual bool perFileMode() const = 0;        // "Give separate counts for each PDF file"
+    virtual bool promptForPasswords() const = 0; // the password box holds exactly 1
+    virtual bool ignoreCase() const = 0;         // the case box holds exactly 1
+
+    virtual void setProgress(int percent) = 0;
+    virtual void setBusy(bool busy) = 0;
+
+    // Lets the window handle its pending events (the host decides how often that is worth it).
+    virtual void yield() = 0;
+    // True once the program is closing: the run stops at its next yield.
+    virtual bool stopRequested() const = 0;
+
+    // How many converters work side by side: by default one per processor this process may
+    // run on.
+    virtual int converterCount() const;
+
+    // The file at `row` gave no text. The window shows "This file could not be read: ..."
+    // with the reason as the message's details.
+    virtual void reportUnreadable(int row, const QString &path, const ConversionFailure &failure);
+    // The file at `row` has been counted: its row of the report, with its pages without text
+    // (like scans without a text layer) and its unreadable ones. The command line warns of
+    // them; the window shows them in its report instead.
+    virtual void reportPages(int row, const FileReport &report);
+    // The text of the file at `row` was counted, with the space the run appends to it; its
+    // words follow in the results (in per-file mode, as the next rows appended).
+    virtual void textCounted(int row, const TextTotals &totals);
+    // The run ends without a row: "No text was found in PDF(s)."
+    virtual void reportNothingFound();
+};

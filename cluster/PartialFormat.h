@@ -1,0 +1,69 @@
+#pragma once
+
+#include "counting/PageRanges.h"
+#include "cluster/Shards.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// The partial result of counting part of a file list, as a text file that a merge reads
+// back: docs/partial-format.md describes it. Every line is a record: its kind, then its
+// fields, separated by TABs and ended by LF.
+namespace PartialFormat {
+
+inline constexpr char Magic[] = "tallivorn-partial";
+inline constexpr int Version = 1;
+
+// Text fields (paths, reasons) may hold any character: a backslash, TAB, LF and CR are
+// written as \\, \t, \n and \r.
+QByteArray Escape(const QString &text);
+std::optional<QString> Unescape(QByteArrayView field);
+
+// A list of pages as ascending ranges, "3-7,12", or "-" for none.
+QByteArray PageListField(const PageList &pages);
+// The inverse, for a file of `pageCount` pages: nothing when the field is malformed, its ranges
+// do not ascend with a page between them, or a page lies outside the file.
+std::optional<PageList> ParsePageListField(QByteArrayView field, std::int64_t pageCount);
+
+} // namespace PartialFormat
+
+// The options that change what is counted. --tsv and the password do not: the first is chosen
+// when the table is printed, the second only opens files.
+struct PartialOptions
+{
+    bool perFile = false;
+    bool matchCase = false;
+    bool textInput = false;
+
+    // "per-file=0<TAB>match-case=1<TAB>text=0"
+    QByteArray text() const;
+    bool operator==(const PartialOptions &) const = default;
+};
+
+// What a partial says about itself in its first lines.
+struct PartialHeader
+{
+    int version = PartialFormat::Version;
+    QByteArray program; // the program version(s) that counted, comma-separated when several
+    QByteArray poppler; // likewise poppler's; "none" for text input
+    PartialOptions options;
+    QByteArray listDigest; // SHA-256 of the whole list, as 64 hexadecimal digits
+    std::int64_t positions = 0; // the number of listed files, every shard's together
+    ShardSet shards;
+};
+
+// The sums of a text's totals, before they become the 32-bit counters of a run.
+struct CountedTotals
+{
+    std::int64_t words = 0;
+    std::int64_t lines = 0;
+    std::int64_t charactersWithSpaces = 0;
+    std::int64_t charactersWithoutSpaces = 0;
+
+    CountedTotals &operator+=(const CountedTotals &other);
+    bool operator==(const CountedTotals &) const = default;
+};

@@ -1,0 +1,313 @@
+#include "PartialMerge.h"
+
+#include "report/ErrorReport.h"
+#include "cluster/CountOrder.h"
+#include "base/FileHelpers.h"
+#include "report/FilesReportText.h"
+#include "cluster/PartialWriter.h"
+#include "report/TableWriter.h"
+
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <limits>
+
+// The run's messages in the order one run shows them, kept in a private temporary file until
+// every partial has been checked.
+class PartialMerge::MessageLog
+{
+public:
+    void add(QByteArrayView line)
+    {
+        if (!m_file) {
+            m_file = std::make_unique<QTemporaryFile>(TemporaryPathPattern());
+            m_file->open();
+        }
+        m_file->write(line.data(), line.size());
+        m_file->write("\n", 1);
+    }
+    void addOverflow(int step) { add("overflow\t" + QByteArray::number(step)); }
+
+    // `keep` chooses the lines about files by their list positions.
+    void replay(MergeHost &host, const std::function<bool(std::int64_t)> &keep = {})
+    {
+        if (!m_file || !m_file->seek(0))
+            return;
+        for (QByteArray line; !(line = m_file->readLine()).isEmpty();) {
+            line.chop(1);
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields[0] == "overflow") {
+                host.message(ErrorReportText(QStringLiteral("Overflow"), fields[1].toInt()), ErrorReportCaption);
+                continue;
+            }
+            if (keep && !keep(fields.value(1).toLongLong()))
+                continue;
+            const QString path = PartialFormat::Unescape(fields.value(2)).value_or(QString());
+            if (fields[0] == "unreadable")
+                host.reportUnreadable(path, PartialFormat::Unescape(fields.value(3)).value_or(QString()));
+            else
+                host.reportNoText(path);
+        }
+    }
+
+private:
+    std::unique_ptr<QTemporaryFile> m_file;
+};
+
+namespace {
+
+// The run's 32-bit counters, added to as one run adds to them: a sum outside the range is an
+// overflow, reported with the step's number, and leaves the counter as it was.
+struct RunCounters
+{
+    RunTotals totals;
+
+    template <typename Log>
+    void add(std::int32_t RunTotals::*counter, std::int64_t amount, int step, Log &log)
+    {
+        const std::int64_t sum = std::int64_t(totals.*counter) + amount;
+        if (sum > std::numeric_limits<std::int32_t>::max() || sum < std::numeric_limits<std::int32_t>::min())
+            log.addOverflow(step);
+        else
+            totals.*counter = std::int32_t(sum);
+    }
+
+    // The characters and lines of a text, then its words, at the run's step numbers.
+    template <typename Log>
+    void addText(const CountedTotals &text, int firstStep, int wordStep, Log &log)
+    {
+        add(&RunTotals::charactersWithSpaces, text.charactersWithSpaces, firstStep, log);
+        add(&RunTotals::charactersWithoutSpaces, text.charactersWithoutSpaces, firstStep + 1, log);
+        add(&RunTotals::lines, text.lines, firstStep + 2, log);
+        add(&RunTotals::words, text.words, wordStep, log);
+    }
+};
+
+} // namespace
+
+PartialMerge::PartialMerge(QStringList partials, MergeHost &host)
+    : m_partials(std::move(partials), host)
+    , m_host(host)
+    , m_budget(CountOrder::DefaultBudget)
+{
+}
+
+PartialMerge::~PartialMerge() = default;
+
+// Unreadable files, then PDFs without text, each in list order: the order of one run. The
+// per-file report after them is passed over.
+bool PartialMerge::logMessages(MessageLog &log)
+{
+    auto logLine = [&log](const PartialReader &reader) { log.add(reader.line()); };
+    return m_partials.mergeMessages(PartialReader::Kind::Unreadable, logLine)
+        && m_partials.mergeMessages(PartialReader::Kind::NoText, logLine)
+        && m_partials.mergeMessages(PartialReader::Kind::Report, [](const PartialReader &) {});
+}
+
+int PartialMerge::printTable(std::FILE *out, bool tsv)
+{
+    if (!m_partials.open(true))
+        return failure();
+    return m_partials.header().options.perFile ? printPerFile(out, tsv) : printCombined(out, tsv);
+}
+
+int PartialMerge::printCombined(std::FILE *out, bool tsv)
+{
+    MessageLog log;
+    CountedTotals sum;
+    if (!logMessages(log) || !m_partials.sumTotals(sum))
+        return failure();
+
+    CountOrder order(m_budget);
+    qsizetype wordWidth = 5; // "Words"
+    qsizetype countWidth = 5;
+    const bool merged = m_partials.mergeWords([&](std::string_view word, std::uint64_t count) {
+        order.add(word, count);
+        wordWidth = std::max(wordWidth, qsizetype(word.size()));
+        countWidth = std::max(countWidth, TableWriter::CountWidth(count));
+    });
+    if (!merged || !m_partials.allEnded())
+        return failure();
+
+    // The joined text is counted once, as one text.
+    RunCounters counters;
+    counters.addText(sum, 530, 540, log);
+    log.replay(m_host);
+    if (order.size() == 0)
+        m_host.message(QStringLiteral("No text was found in PDF(s)."), {});
+
+    TableWriter table(out, tsv);
+    table.writeHead(counters.totals, {QStringLiteral("Words"), QStringLiteral("Count")}, {wordWidth, countWidth});
+    std::uint64_t written = 0;
+    const bool finished = order.finish([&](std::string_view word, std::uint64_t count) {
+        table.cell(word);
+        table.countCell(count);
+        table.endRow();
+        return ++written % (1 << 16) != 0 || !m_host.stopRequested();
+    });
+    table.flush();
+    if (!finished) {
+        if (m_host.stopRequested())
+            return Stopped;
+        m_host.refuse({}, order.error());
+        return Refused;
+    }
+    return order.size() > 0 ? 0 : 1;
+}
+
+int PartialMerge::printPerFile(std::FILE *out, bool tsv)
+{
+    // First pass: every partial checked to its end, the totals added file by file in list
+    // order as one run adds them, and the columns' widths.
+    MessageLog log;
+    if (!logMessages(log))
+        return failure();
+    RunCounters counters;
+    std::vector<qsizetype> widths{8, 5, 5}; // "Filename", "Words", "Count"
+    std::uint64_t rows = 0;
+    const bool checked = m_partials.mergeFiles([&](PartialReader &reader) {
+        counters.addText(reader.totals(), 630, 650, log);
+        if (reader.rows() > 0)
+            widths[0] = std::max(widths[0], reader.text().size());
+        rows += std::uint64_t(reader.rows());
+        do {
+            if (!m_partials.advance(reader))
+                return false;
+            if (reader.kind() == PartialReader::Kind::Row) {
+                widths[1] = std::max(widths[1], qsizetype(reader.word().size()));
+                widths[2] = std::max(widths[2], TableWriter::CountWidth(reader.count()));
+            }
+        } while (reader.kind() == PartialReader::Kind::Row);
+        return true;
+    });
+    if (!checked || !m_partials.allEnded())
+        return failure();
+    log.replay(m_host);
+    if (rows == 0)
+        m_host.message(QStringLiteral("No text was found in PDF(s)."), {});
+
+    // Second pass: the rows, file after file.
+    TableWriter table(out, tsv);
+    table.writeHead(counters.totals, {QStringLiteral("Filename"), QStringLiteral("Words"), QStringLiteral("Count")},
+                    widths);
+    if (!m_partials.reopenAtData())
+        return failure();
+    const bool written = m_partials.mergeFiles([&](PartialReader &reader) {
+        const QByteArray tag = reader.text().toUtf8();
+        const std::string_view tagBytes(tag.constData(), std::size_t(tag.size()));
+        const qsizetype tagUnits = reader.text().size();
+        while (true) {
+            if (!m_partials.advance(reader))
+                return false;
+            if (reader.kind() != PartialReader::Kind::Row)
+                return true;
+            table.cell(tagBytes, tagUnits);
+            table.cell(reader.word());
+            table.countCell(reader.count());
+            table.endRow();
+        }
+    });
+    table.flush();
+    if (!written)
+        return failure();
+    return rows > 0 ? 0 : 1;
+}
+
+int PartialMerge::printSummary(std::FILE *out, bool tsv)
+{
+    if (!m_partials.open(true))
+        return failure();
+    MessageLog log;
+    auto logLine = [&log](const PartialReader &reader) { log.add(reader.line()); };
+    if (!m_partials.mergeMessages(PartialReader::Kind::Unreadable, logLine)
+        || !m_partials.mergeMessages(PartialReader::Kind::NoText, logLine))
+        return failure();
+    if (const PartialReader *older = m_partials.withoutReport()) {
+        m_host.refuse(older->fileName(), QStringLiteral("holds no per-file report: a version of tallivorn-count "
+                                                        "before the report wrote it; count its shard again"));
+        return Refused;
+    }
+    FilesReport report;
+    if (!m_partials.mergeMessages(PartialReader::Kind::Report,
+                                  [&report](const PartialReader &reader) { report.set(reader.fileReport()); }))
+        return failure();
+    // The counts are only checked, and tell whether one run would have had a table.
+    bool rows = false;
+    const bool read = m_partials.readToEnd([&rows](const PartialReader &reader) {
+        rows = rows || reader.kind() == PartialReader::Kind::Word || reader.kind() == PartialReader::Kind::Row;
+    });
+    if (!read)
+        return failure();
+
+    // One run adds the counts to its 32-bit counters all the same: the joined text at once,
+    // or file after file.
+    RunCounters counters;
+    CountedTotals joined;
+    const bool perFile = m_partials.header().options.perFile;
+    for (const FileReport &row : report.files()) {
+        if (!row.counted)
+            continue;
+        const CountedTotals text{row.words, row.lines, row.charactersWithSpaces, row.charactersWithoutSpaces};
+        if (perFile)
+            counters.addText(text, 630, 650, log);
+        else
+            joined += text;
+    }
+    if (!perFile)
+        counters.addText(joined, 530, 540, log);
+    // The report shows a counted file's pages; only the files that gave no text are told of.
+    const std::vector<FileReport> &files = report.files();
+    log.replay(m_host, [&files](std::int64_t position) {
+        return position < 1 || std::size_t(position) > files.size() || !files[std::size_t(position - 1)].counted;
+    });
+    if (!rows)
+        m_host.message(QStringLiteral("No text was found in PDF(s)."), {});
+
+    const QByteArray text = FilesReportPrinted(report, tsv).toUtf8();
+    std::fwrite(text.constData(), 1, std::size_t(text.size()), out);
+    std::fflush(out);
+    return rows ? 0 : 1;
+}
+
+int PartialMerge::writePartial(QIODevice &out, const QString &name)
+{
+    if (!m_partials.open(false))
+        return failure();
+    PartialWriter writer(out, m_partials.mergedHeader());
+    auto copy = [&writer](const PartialReader &reader) { writer.copyLine(reader.line()); };
+    if (!m_partials.mergeMessages(PartialReader::Kind::Unreadable, copy)
+        || !m_partials.mergeMessages(PartialReader::Kind::NoText, copy))
+        return failure();
+    // A report is whole or not there: with a partial of a version without it, none is kept.
+    const bool reports = m_partials.withoutReport() == nullptr;
+    if (!m_partials.mergeMessages(PartialReader::Kind::Report, [&](const PartialReader &reader) {
+            if (reports)
+                copy(reader);
+        }))
+        return failure();
+    bool merged = true;
+    if (m_partials.header().options.perFile) {
+        merged = m_partials.mergeFiles([&](PartialReader &reader) {
+            do {
+                writer.copyLine(reader.line());
+                if (!m_partials.advance(reader))
+                    return false;
+            } while (reader.kind() == PartialReader::Kind::Row);
+            return true;
+        });
+    } else {
+        CountedTotals sum;
+        merged = m_partials.sumTotals(sum);
+        if (merged) {
+            writer.totals(sum);
+            merged = m_partials.mergeWords([&writer](std::string_view word, std::uint64_t count) { writer.word(word, count); });
+        }
+    }
+    if (!merged || !m_partials.allEnded())
+        return failure();
+    if (!writer.finish()) {
+        m_host.refuse(name, QLatin1String("cannot write the partial: ") + writer.errorString());
+        return Refused;
+    }
+    return 0;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "report/FilesReport.h"
+#include "cluster/PartialFormat.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// Reads a partial record by record and checks it as it goes: the header, the order of the
+// sections and of the records in them, every number, the rows of each file against the
+// file's totals, and at the end the closing line's line count and checksum. Any fault stops
+// the reading with a one-line reason. Record kinds that this version does not know are
+// skipped, so that later versions of the format can add some.
+class PartialReader
+{
+public:
+    enum class Kind { Unreadable, NoText, Report, Totals, Word, File, Row, End };
+
+    explicit PartialReader(QString path);
+    ~PartialReader();
+    PartialReader(const PartialReader &) = delete;
+    PartialReader &operator=(const PartialReader &) = delete;
+
+    // Opens the file and reads its header; false, with error(), when that fails.
+    bool open();
+    // Moves to the next known record; false at a fault. At End it stays there.
+    bool next();
+
+    const QString &fileName() const { return m_path; }
+    const PartialHeader &header() const { return m_header; }
+    // Why the partial is refused: "not a partial file", "damaged: line 7: ...".
+    const QString &error() const { return m_error; }
+
+    Kind kind() const { return m_kind; }
+    // The current record without its LF, for copying it as it is.
+    QByteArrayView line() const { return m_line; }
+    // Unreadable, NoText, Report, File.
+    std::int64_t position() const { return m_position; }
+    // Unreadable and NoText: the listed path; File: the file's tag in the table.
+    const QString &text() const { return m_text; }
+    // Unreadable: the reason.
+    const QString &reason() const { return m_reason; }
+    // Totals and File.
+    const CountedTotals &totals() const { return m_totals; }
+    // File: its number of rows.
+    std::int64_t rows() const { return m_rows; }
+    // Report: the file's row, its position counted from 0 like a run's.
+    const FileReport &fileReport() const { return m_report; }
+    // The report records read so far: after the closing line, none (a partial of a version
+    // without the report) or one per position of its shards.
+    std::int64_t reportRecords() const { return m_reportRecords; }
+    // Word and Row: valid until the next call of next().
+    std::string_view word() const { return m_word; }
+    std::uint64_t count() const { return m_count; }
+
+private:
+    enum class Line { Read, End, Failed };
+    Line readLine();
+    bool refill();
+    bool fail(const QString &reason);
+    bool damaged(const QString &what);
+    bool readHeader();
+    bool parseRecord();
+    bool parseReport(bool counted, const QByteArrayView *fields, std::size_t count);
+    bool enterSection(int rank);
+    bool checkPosition(QByteArrayView field);
+    bool closeFile();
+    bool closePartial();
+
+    QString m_path;
+    QFile m_file;
+    std::vector<char> m_buffer;
+    std::size_t m_begin = 0;    // the first byte not yet read as a line
+    std::size_t m_end = 0;      // the end of the bytes in the buffer
+    std::size_t m_crcFrom = 0;  // the first byte not yet in the checksum
+    bool m_atEof = false;
+    std::uint32_t m_crc = 0;
+    std::int64_t m_lineNumber = 0;
+    QString m_error;
+
+    PartialHeader m_header;
+    Kind m_kind = Kind::Unreadable;
+    QByteArrayView m_line;
+    std::int64_t m_position = 0;
+    QString m_text;
+    QString m_reason;
+    CountedTotals m_totals;
+    std::int64_t m_rows = 0;
+    std::string_view m_word;
+    std::uint64_t m_count = 0;
+    FileReport m_report;
+    std::int64_t m_reportRecords = 0;
+
+    // What the checks remember between records.
+    int m_section = 0;               // a Section
+    std::int64_t m_lastPosition = 0; // in the current section
+    bool m_totalsSeen = false;
+    CountedTotals m_fileTotals;      // of the open file (per-file) or the whole partial
+    std::uint64_t m_wordSum = 0;
+    std::int64_t m_rowsLeft = 0;
+    bool m_fileOpen = false;
+    std::string m_previousWord;
+    std::uint64_t m_previousCount = 0;
+    bool m_hasPrevious = false;
+};
