@@ -72,24 +72,22 @@ QString WindowRunHost::fileAt(int row) const
     return m_controls.files->text(row);
 }
 
-bool WindowRunHost::combinedMode() const
+CountOptions WindowRunHost::countOptions() const
 {
-    return m_controls.option1->isChecked();
-}
-
-bool WindowRunHost::perFileMode() const
-{
-    return m_controls.option2->isChecked();
+    CountOptions options;
+    if (m_controls.option1->isChecked())
+        options.layout = CountOptions::Layout::Combined;
+    else if (m_controls.option2->isChecked())
+        options.layout = CountOptions::Layout::PerFile;
+    else
+        options.layout = CountOptions::Layout::Neither;
+    options.ignoreCase = m_controls.check3->checkState() == Qt::Checked;
+    return options;
 }
 
 bool WindowRunHost::promptForPasswords() const
 {
     return m_controls.check1->checkState() == Qt::Checked;
-}
-
-bool WindowRunHost::ignoreCase() const
-{
-    return m_controls.check3->checkState() == Qt::Checked;
 }
 
 void WindowRunHost::setProgress(int percent)

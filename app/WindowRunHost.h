@@ -42,10 +42,8 @@ public:
     ResultsSink &results() override { return m_results; }
     int fileCount() const override;
     QString fileAt(int row) const override;
-    bool combinedMode() const override;
-    bool perFileMode() const override;
+    CountOptions countOptions() const override;
     bool promptForPasswords() const override;
-    bool ignoreCase() const override;
     void setProgress(int percent) override;
     void setBusy(bool busy) override;
     void yield() override;

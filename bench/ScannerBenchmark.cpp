@@ -45,7 +45,7 @@ void ScanUtf8(benchmark::State &state)
     const std::string &text = sampleText();
     for (auto _ : state) {
         WordTally tally;
-        TextScanner scanner(tally, state.range(0) != 0);
+        TextScanner scanner(tally, CountOptions{.ignoreCase = state.range(0) != 0});
         benchmark::DoNotOptimize(scanner.scanFile(text));
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
@@ -57,7 +57,7 @@ void ScanUtf16(benchmark::State &state)
     const std::string text = asUtf16(sampleText());
     for (auto _ : state) {
         WordTally tally;
-        TextScanner scanner(tally, true);
+        TextScanner scanner(tally, CountOptions{.ignoreCase = true});
         benchmark::DoNotOptimize(scanner.scanFile(text));
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
@@ -83,7 +83,7 @@ void ScanPagedFiles(benchmark::State &state)
     for (auto _ : state) {
         WordTally tally;
         for (const std::string &file : files) {
-            TextScanner scanner(tally, true);
+            TextScanner scanner(tally, CountOptions{.ignoreCase = true});
             benchmark::DoNotOptimize(scanner.scanFile(file));
             pages += ScannedPages(scanner);
         }
@@ -96,7 +96,7 @@ BENCHMARK(ScanPagedFiles)->Unit(benchmark::kMillisecond);
 void SortDistinctWords(benchmark::State &state)
 {
     WordTally tally;
-    TextScanner scanner(tally, false);
+    TextScanner scanner(tally, CountOptions{.ignoreCase = false});
     scanner.scanFile(sampleText());
     for (auto _ : state)
         benchmark::DoNotOptimize(tally.sortedRows());

@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     // Every word goes to `copies` different partials; the totals first need every count.
     std::vector<std::vector<std::uint32_t>> chosen(words.size());
     std::vector<std::vector<std::uint64_t>> counts(words.size());
-    std::vector<CountedTotals> totals(static_cast<std::size_t>(parts));
+    std::vector<Totals> totals(static_cast<std::size_t>(parts));
     for (std::size_t i = 0; i < words.size(); ++i) {
         std::vector<std::uint32_t> &in = chosen[i];
         while (int(in.size()) < copies) {
@@ -115,7 +115,7 @@ int main(int argc, char **argv)
         }
         header.shards = ShardSet::single(k, parts);
         writers.push_back(std::make_unique<PartialWriter>(*partFiles.back(), header));
-        CountedTotals &t = totals[std::size_t(k - 1)];
+        Totals &t = totals[std::size_t(k - 1)];
         t.charactersWithoutSpaces = t.charactersWithSpaces - t.words;
         t.lines = t.words / 12;
         writers.back()->totals(t);

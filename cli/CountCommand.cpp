@@ -30,7 +30,7 @@ bool StopWasRequested()
     return stopFlag;
 }
 
-CountCommand::CountCommand(CountOptions options, std::FILE *out, std::FILE *err)
+CountCommand::CountCommand(CommandOptions options, std::FILE *out, std::FILE *err)
     : m_options(std::move(options))
     , m_out(out)
     , m_err(err)
@@ -114,7 +114,7 @@ void CountCommand::setFilesReport(const FilesReport &report)
     }
 }
 
-void CountCommand::textCounted(int row, const TextTotals &totals)
+void CountCommand::textCounted(int row, const Totals &totals)
 {
     if (m_recorder)
         m_recorder->counted(positionOf(row), totals);
@@ -150,7 +150,7 @@ void CountCommand::writePartialTo(QIODevice *device, const PartialHeader &header
 {
     m_partial = device;
     m_partialHeader = header;
-    m_recorder = std::make_unique<PartialRecorder>(m_options.perFile);
+    m_recorder = std::make_unique<PartialRecorder>(m_options.count.perFile());
     // Asked now, answered while the files convert.
     if (m_partialHeader.poppler.isEmpty())
         m_popplerVersion = std::make_unique<PopplerVersionQuery>();
@@ -160,7 +160,7 @@ int CountCommand::run()
 {
     // A shard may hold no file at all; its partial says just that.
     if (!m_recorder || !m_options.files.isEmpty()) {
-        AnalysisRun run(*this, m_options.textInput ? InputKind::Text : InputKind::Pdf);
+        AnalysisRun run(*this);
         run.Start();
     }
     if (stopRequested())

@@ -18,11 +18,10 @@ class QIODevice;
 class QSettings;
 class QTemporaryDir;
 
-struct CountOptions
+// What the command line asks for: what is counted, and how it is read and printed.
+struct CommandOptions
 {
-    bool perFile = false;
-    bool matchCase = false;
-    bool textInput = false;
+    CountOptions count;
     bool tsv = false;
     bool summary = false; // the per-file report instead of the word table
     QString password;
@@ -41,7 +40,7 @@ bool StopWasRequested();
 class CountCommand : public RunHost, public ResultsSink, public UserInteraction
 {
 public:
-    CountCommand(CountOptions options, std::FILE *out, std::FILE *err);
+    CountCommand(CommandOptions options, std::FILE *out, std::FILE *err);
     ~CountCommand() override;
 
     // Writes the partial result to `device` (open for writing) instead of printing a table.
@@ -60,10 +59,8 @@ public:
     ResultsSink &results() override { return *this; }
     int fileCount() const override { return int(m_options.files.size()); }
     QString fileAt(int row) const override;
-    bool combinedMode() const override { return !m_options.perFile; }
-    bool perFileMode() const override { return m_options.perFile; }
+    CountOptions countOptions() const override { return m_options.count; }
     bool promptForPasswords() const override { return !m_options.password.isEmpty(); }
-    bool ignoreCase() const override { return !m_options.matchCase; }
     int converterCount() const override;
     void setProgress(int) override {}
     void setBusy(bool) override {}
@@ -74,7 +71,7 @@ public:
     // Without --summary, one warning line each for a file's pages without text and for its
     // unreadable pages; a partial keeps them either way.
     void reportPages(int row, const FileReport &report) override;
-    void textCounted(int row, const TextTotals &totals) override;
+    void textCounted(int row, const Totals &totals) override;
     // A shard's partial is not the whole run: the merge says it, where one run would.
     void reportNothingFound() override;
 
@@ -82,7 +79,7 @@ public:
     void resetTable(const std::vector<ResultColumn> &columns) override;
     void appendRows(const QString &fileTag, std::vector<WordCount> &&rows) override;
     qsizetype rowCount() const override { return m_table.rowCount(); }
-    void setTotals(const RunTotals &totals) override { m_totals = totals; }
+    void setTotals(const Totals &totals) override { m_totals = totals; }
     void setFilesReport(const FilesReport &report) override;
     void showResults() override {}
 
@@ -105,11 +102,11 @@ private:
     void writeSummary();
     void writeMessage(const QString &line);
 
-    CountOptions m_options;
+    CommandOptions m_options;
     std::FILE *m_out;
     std::FILE *m_err;
     ResultTable m_table;
-    RunTotals m_totals;
+    Totals m_totals;
     QIODevice *m_partial = nullptr;
     PartialHeader m_partialHeader;
     std::unique_ptr<PartialRecorder> m_recorder;

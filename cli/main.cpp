@@ -102,7 +102,7 @@ int runCount(const QCommandLineParser &parser, const Options &o)
         source.shardIndex = shard.index;
         source.shardCount = shard.count;
     }
-    CountOptions options;
+    CommandOptions options;
     if (parser.isSet(o.jobs)) {
         bool ok = false;
         options.jobs = parser.value(o.jobs).toInt(&ok);
@@ -123,9 +123,9 @@ int runCount(const QCommandLineParser &parser, const Options &o)
     if (listed.total == 0)
         return usageError(QStringLiteral("No files added."));
 
-    options.perFile = parser.isSet(o.perFile);
-    options.matchCase = parser.isSet(o.matchCase);
-    options.textInput = source.textInput;
+    options.count.layout = parser.isSet(o.perFile) ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
+    options.count.ignoreCase = !parser.isSet(o.matchCase);
+    options.count.input = source.textInput ? InputKind::Text : InputKind::Pdf;
     options.tsv = parser.isSet(o.tsv);
     options.summary = parser.isSet(o.summary);
     options.password = parser.value(o.password);
@@ -142,8 +142,8 @@ int runCount(const QCommandLineParser &parser, const Options &o)
             return usageError(partialPath + QLatin1String(": cannot write the partial: ") + partial.errorString());
         header.program = QCoreApplication::applicationVersion().toUtf8();
         // PDFs: the converter is asked once the run is done (CountCommand).
-        header.poppler = options.textInput ? QByteArrayLiteral("none") : QByteArray();
-        header.options = {options.perFile, options.matchCase, options.textInput};
+        header.poppler = options.count.input == InputKind::Text ? QByteArrayLiteral("none") : QByteArray();
+        header.options = options.count;
         header.listDigest = listed.digest;
         header.positions = listed.total;
         header.shards = ShardSet::single(source.shardIndex, source.shardCount).normalized();

@@ -95,17 +95,8 @@ std::optional<PageList> PartialFormat::ParsePageListField(QByteArrayView field, 
     return pages;
 }
 
-QByteArray PartialOptions::text() const
+QByteArray PartialFormat::OptionsField(const CountOptions &options)
 {
-    return QByteArray("per-file=") + (perFile ? '1' : '0') + "\tmatch-case=" + (matchCase ? '1' : '0')
-        + "\ttext=" + (textInput ? '1' : '0');
-}
-
-CountedTotals &CountedTotals::operator+=(const CountedTotals &other)
-{
-    words += other.words;
-    lines += other.lines;
-    charactersWithSpaces += other.charactersWithSpaces;
-    charactersWithoutSpaces += other.charactersWithoutSpaces;
-    return *this;
+    return QByteArray("per-file=") + (options.perFile() ? '1' : '0') + "\tmatch-case="
+        + (options.ignoreCase ? '0' : '1') + "\ttext=" + (options.input == InputKind::Text ? '1' : '0');
 }

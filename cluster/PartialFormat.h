@@ -1,6 +1,8 @@
 #pragma once
 
+#include "counting/CountOptions.h"
 #include "counting/PageRanges.h"
+#include "counting/Totals.h"
 #include "cluster/Shards.h"
 
 #include <QByteArray>
@@ -23,6 +25,9 @@ inline constexpr int Version = 1;
 QByteArray Escape(const QString &text);
 std::optional<QString> Unescape(QByteArrayView field);
 
+// The options a partial was counted with: "per-file=0<TAB>match-case=1<TAB>text=0".
+QByteArray OptionsField(const CountOptions &options);
+
 // A list of pages as ascending ranges, "3-7,12", or "-" for none.
 QByteArray PageListField(const PageList &pages);
 // The inverse, for a file of `pageCount` pages: nothing when the field is malformed, its ranges
@@ -31,18 +36,6 @@ std::optional<PageList> ParsePageListField(QByteArrayView field, std::int64_t pa
 
 } // namespace PartialFormat
 
-// The options that change what is counted. --tsv and the password do not: the first is chosen
-// when the table is printed, the second only opens files.
-struct PartialOptions
-{
-    bool perFile = false;
-    bool matchCase = false;
-    bool textInput = false;
-
-    // "per-file=0<TAB>match-case=1<TAB>text=0"
-    QByteArray text() const;
-    bool operator==(const PartialOptions &) const = default;
-};
 
 // What a partial says about itself in its first lines.
 struct PartialHeader
@@ -50,20 +43,8 @@ struct PartialHeader
     int version = PartialFormat::Version;
     QByteArray program; // the program version(s) that counted, comma-separated when several
     QByteArray poppler; // likewise poppler's; "none" for text input
-    PartialOptions options;
+    CountOptions options;
     QByteArray listDigest; // SHA-256 of the whole list, as 64 hexadecimal digits
     std::int64_t positions = 0; // the number of listed files, every shard's together
     ShardSet shards;
-};
-
-// The sums of a text's totals, before they become the 32-bit counters of a run.
-struct CountedTotals
-{
-    std::int64_t words = 0;
-    std::int64_t lines = 0;
-    std::int64_t charactersWithSpaces = 0;
-    std::int64_t charactersWithoutSpaces = 0;
-
-    CountedTotals &operator+=(const CountedTotals &other);
-    bool operator==(const CountedTotals &) const = default;
 };

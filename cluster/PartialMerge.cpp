@@ -60,26 +60,23 @@ namespace {
 // overflow, reported with the step's number, and leaves the counter as it was.
 struct RunCounters
 {
-    RunTotals totals;
+    Totals totals;
 
     template <typename Log>
-    void add(std::int32_t RunTotals::*counter, std::int64_t amount, int step, Log &log)
+    void add(std::int64_t Totals::*counter, std::int64_t amount, int step, Log &log)
     {
-        const std::int64_t sum = std::int64_t(totals.*counter) + amount;
-        if (sum > std::numeric_limits<std::int32_t>::max() || sum < std::numeric_limits<std::int32_t>::min())
+        if (!AddWithinRunRange(totals.*counter, amount))
             log.addOverflow(step);
-        else
-            totals.*counter = std::int32_t(sum);
     }
 
     // The characters and lines of a text, then its words, at the run's step numbers.
     template <typename Log>
-    void addText(const CountedTotals &text, int firstStep, int wordStep, Log &log)
+    void addText(const Totals &text, int firstStep, int wordStep, Log &log)
     {
-        add(&RunTotals::charactersWithSpaces, text.charactersWithSpaces, firstStep, log);
-        add(&RunTotals::charactersWithoutSpaces, text.charactersWithoutSpaces, firstStep + 1, log);
-        add(&RunTotals::lines, text.lines, firstStep + 2, log);
-        add(&RunTotals::words, text.words, wordStep, log);
+        add(&Totals::charactersWithSpaces, text.charactersWithSpaces, firstStep, log);
+        add(&Totals::charactersWithoutSpaces, text.charactersWithoutSpaces, firstStep + 1, log);
+        add(&Totals::lines, text.lines, firstStep + 2, log);
+        add(&Totals::words, text.words, wordStep, log);
     }
 };
 
@@ -108,13 +105,13 @@ int PartialMerge::printTable(std::FILE *out, bool tsv)
 {
     if (!m_partials.open(true))
         return failure();
-    return m_partials.header().options.perFile ? printPerFile(out, tsv) : printCombined(out, tsv);
+    return m_partials.header().options.perFile() ? printPerFile(out, tsv) : printCombined(out, tsv);
 }
 
 int PartialMerge::printCombined(std::FILE *out, bool tsv)
 {
     MessageLog log;
-    CountedTotals sum;
+    Totals sum;
     if (!logMessages(log) || !m_partials.sumTotals(sum))
         return failure();
 
@@ -242,12 +239,12 @@ int PartialMerge::printSummary(std::FILE *out, bool tsv)
     // One run adds the counts to its 32-bit counters all the same: the joined text at once,
     // or file after file.
     RunCounters counters;
-    CountedTotals joined;
-    const bool perFile = m_partials.header().options.perFile;
+    Totals joined;
+    const bool perFile = m_partials.header().options.perFile();
     for (const FileReport &row : report.files()) {
         if (!row.counted)
             continue;
-        const CountedTotals text{row.words, row.lines, row.charactersWithSpaces, row.charactersWithoutSpaces};
+        const Totals &text = row.totals;
         if (perFile)
             counters.addText(text, 630, 650, log);
         else
@@ -286,7 +283,7 @@ int PartialMerge::writePartial(QIODevice &out, const QString &name)
         }))
         return failure();
     bool merged = true;
-    if (m_partials.header().options.perFile) {
+    if (m_partials.header().options.perFile()) {
         merged = m_partials.mergeFiles([&](PartialReader &reader) {
             do {
                 writer.copyLine(reader.line());
@@ -296,7 +293,7 @@ int PartialMerge::writePartial(QIODevice &out, const QString &name)
             return true;
         });
     } else {
-        CountedTotals sum;
+        Totals sum;
         merged = m_partials.sumTotals(sum);
         if (merged) {
             writer.totals(sum);

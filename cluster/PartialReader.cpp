@@ -54,7 +54,7 @@ bool IsWord(QByteArrayView field)
                        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
-bool ParseTotals(const QByteArrayView *fields, CountedTotals &totals)
+bool ParseTotals(const QByteArrayView *fields, Totals &totals)
 {
     return ParseNumber(fields[0], totals.words) && ParseNumber(fields[1], totals.lines)
         && ParseNumber(fields[2], totals.charactersWithSpaces) && ParseNumber(fields[3], totals.charactersWithoutSpaces);
@@ -177,8 +177,7 @@ bool PartialReader::readHeader()
             (key == "program" ? m_header.program : m_header.poppler) = f[1].toByteArray();
         } else if (key == "options") {
             const QString given = QString::fromUtf8(m_line.size() > 8 ? m_line.sliced(8) : QByteArrayView());
-            PartialOptions &options = m_header.options;
-            bool *const flags[] = {&options.perFile, &options.matchCase, &options.textInput};
+            bool flags[3] = {};
             const char *const keys[] = {"per-file=", "match-case=", "text="};
             if (count != 4)
                 return fail(QStringLiteral("counted with options this program does not know: ") + given);
@@ -187,8 +186,12 @@ bool PartialReader::readHeader()
                 if (!field.startsWith(keys[i]) || field.size() != qsizetype(std::strlen(keys[i])) + 1
                     || (field.back() != '0' && field.back() != '1'))
                     return fail(QStringLiteral("counted with options this program does not know: ") + given);
-                *flags[i] = field.back() == '1';
+                flags[i] = field.back() == '1';
             }
+            CountOptions &options = m_header.options;
+            options.layout = flags[0] ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
+            options.ignoreCase = !flags[1];
+            options.input = flags[2] ? InputKind::Text : InputKind::Pdf;
         } else if (key == "list") {
             const bool hex = count == 3 && f[1].size() == 64
                 && std::all_of(f[1].begin(), f[1].end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
@@ -270,7 +273,7 @@ bool PartialReader::closePartial()
 {
     if (!closeFile())
         return false;
-    if (!m_header.options.perFile) {
+    if (!m_header.options.perFile()) {
         if (!m_totalsSeen)
             return damaged(QStringLiteral("no totals"));
         if (m_wordSum != std::uint64_t(m_fileTotals.words))
@@ -298,7 +301,7 @@ bool PartialReader::parseReport(bool counted, const QByteArrayView *f, std::size
     report.counted = counted;
     if (counted) {
         TextPages &pages = report.pages;
-        CountedTotals numbers;
+        Totals numbers;
         if (!ParseNumber(f[3], pages.count) || !ParseTotals(&f[6], numbers))
             return damaged(QStringLiteral("a malformed report record"));
         const std::optional<PageList> withoutText = PartialFormat::ParsePageListField(f[4], pages.count);
@@ -307,10 +310,7 @@ bool PartialReader::parseReport(bool counted, const QByteArrayView *f, std::size
             return damaged(QStringLiteral("a malformed page list"));
         pages.withoutText = *withoutText;
         pages.unreadable = *unreadable;
-        report.words = numbers.words;
-        report.lines = numbers.lines;
-        report.charactersWithSpaces = numbers.charactersWithSpaces;
-        report.charactersWithoutSpaces = numbers.charactersWithoutSpaces;
+        report.totals = numbers;
     } else {
         const std::optional<QString> problem = PartialFormat::Unescape(f[3]);
         if (!problem)
@@ -325,7 +325,7 @@ bool PartialReader::parseReport(bool counted, const QByteArrayView *f, std::size
 
 bool PartialReader::parseRecord()
 {
-    const bool perFile = m_header.options.perFile;
+    const bool perFile = m_header.options.perFile();
     // Rows are nearly every line: they are taken apart without the general field split.
     if (m_line.size() >= 2 && (m_line[0] == 'w' || m_line[0] == 'r') && m_line[1] == '\t') {
         const bool isWord = m_line[0] == 'w';

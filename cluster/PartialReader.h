@@ -45,7 +45,7 @@ public:
     // Unreadable: the reason.
     const QString &reason() const { return m_reason; }
     // Totals and File.
-    const CountedTotals &totals() const { return m_totals; }
+    const Totals &totals() const { return m_totals; }
     // File: its number of rows.
     std::int64_t rows() const { return m_rows; }
     // Report: the file's row, its position counted from 0 like a run's.
@@ -88,7 +88,7 @@ private:
     std::int64_t m_position = 0;
     QString m_text;
     QString m_reason;
-    CountedTotals m_totals;
+    Totals m_totals;
     std::int64_t m_rows = 0;
     std::string_view m_word;
     std::uint64_t m_count = 0;
@@ -99,7 +99,7 @@ private:
     int m_section = 0;               // a Section
     std::int64_t m_lastPosition = 0; // in the current section
     bool m_totalsSeen = false;
-    CountedTotals m_fileTotals;      // of the open file (per-file) or the whole partial
+    Totals m_fileTotals;      // of the open file (per-file) or the whole partial
     std::uint64_t m_wordSum = 0;
     std::int64_t m_rowsLeft = 0;
     bool m_fileOpen = false;

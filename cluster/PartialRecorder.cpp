@@ -6,13 +6,12 @@
 
 namespace {
 
-CountedTotals FromText(const TextTotals &text)
+// A text's lines and characters: its words are the sum of the rows that follow, as the run's
+// word total is.
+Totals WithoutWords(Totals text)
 {
-    CountedTotals totals;
-    totals.lines = text.lines;
-    totals.charactersWithSpaces = text.charactersWithSpaces;
-    totals.charactersWithoutSpaces = text.charactersWithoutSpaces;
-    return totals;
+    text.words = 0;
+    return text;
 }
 
 std::int64_t WordSum(const std::vector<WordCount> &rows)
@@ -45,12 +44,12 @@ void PartialRecorder::fileReport(std::int64_t position, const FileReport &row)
     m_report.emplace_back(position, row);
 }
 
-void PartialRecorder::counted(std::int64_t position, const TextTotals &totals)
+void PartialRecorder::counted(std::int64_t position, const Totals &totals)
 {
     if (m_perFile)
-        m_files.push_back({position, {}, FromText(totals), {}});
+        m_files.push_back({position, {}, WithoutWords(totals), {}});
     else
-        m_combined += FromText(totals);
+        m_combined += WithoutWords(totals);
 }
 
 void PartialRecorder::rows(const QString &tag, std::vector<WordCount> &&rows)

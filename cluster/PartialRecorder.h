@@ -25,7 +25,7 @@ public:
     void noText(std::int64_t position, const QString &path);
     void fileReport(std::int64_t position, const FileReport &row);
     // A file's text was counted; in per-file mode its rows follow.
-    void counted(std::int64_t position, const TextTotals &totals);
+    void counted(std::int64_t position, const Totals &totals);
     void rows(const QString &tag, std::vector<WordCount> &&rows);
 
     void write(PartialWriter &writer);
@@ -41,7 +41,7 @@ private:
     {
         std::int64_t position;
         QString tag;
-        CountedTotals totals;
+        Totals totals;
         std::vector<WordCount> rows;
     };
 
@@ -50,6 +50,6 @@ private:
     std::vector<Message> m_noText;
     std::vector<std::pair<std::int64_t, FileReport>> m_report;
     std::vector<File> m_files;
-    CountedTotals m_combined;
+    Totals m_combined;
     std::vector<WordCount> m_words;
 };

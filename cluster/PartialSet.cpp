@@ -8,14 +8,14 @@ namespace {
 // How often a long merge looks for a stop request.
 constexpr std::uint64_t StopCheckInterval = 1 << 16;
 
-QString OptionsText(const PartialOptions &options)
+QString OptionsText(const CountOptions &options)
 {
     QStringList names;
-    if (options.perFile)
+    if (options.perFile())
         names << QStringLiteral("--per-file");
-    if (options.matchCase)
+    if (!options.ignoreCase)
         names << QStringLiteral("--match-case");
-    if (options.textInput)
+    if (options.input == InputKind::Text)
         names << QStringLiteral("--text");
     return names.isEmpty() ? QStringLiteral("none of --per-file, --match-case and --text") : names.join(u' ');
 }
@@ -150,7 +150,7 @@ bool PartialSet::open(bool needComplete)
         if (h.program != one.program)
             m_host.warn(QStringLiteral("warning: %1 was counted by version %2 of this program, %3 by version %4")
                             .arg(name, QString::fromUtf8(h.program), first.fileName(), QString::fromUtf8(one.program)));
-        if (h.poppler != one.poppler && !one.options.textInput)
+        if (h.poppler != one.poppler && one.options.input != InputKind::Text)
             m_host.warn(QStringLiteral("warning: %1 was converted with poppler %2, %3 with poppler %4; "
                                        "their texts can differ")
                             .arg(name, QString::fromUtf8(h.poppler), first.fileName(), QString::fromUtf8(one.poppler)));
@@ -280,7 +280,7 @@ const PartialReader *PartialSet::withoutReport() const
     return nullptr;
 }
 
-bool PartialSet::sumTotals(CountedTotals &sum)
+bool PartialSet::sumTotals(Totals &sum)
 {
     for (const auto &reader : m_readers) {
         if (reader->kind() != PartialReader::Kind::Totals) {

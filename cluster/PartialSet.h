@@ -34,7 +34,7 @@ public:
     // Calls `each` for every record of this kind, in list order.
     bool mergeMessages(PartialReader::Kind kind, const std::function<void(const PartialReader &)> &each);
     // Combined mode: the sum of the totals records.
-    bool sumTotals(CountedTotals &sum);
+    bool sumTotals(Totals &sum);
     // Combined mode: every word once, in byte order, with its counts summed.
     bool mergeWords(const std::function<void(std::string_view, std::uint64_t)> &each);
     // Per-file mode: calls `each` for every file, in list order, with its reader on the file's

@@ -10,7 +10,7 @@ namespace {
 
 constexpr qsizetype BufferSize = 1 << 20;
 
-QByteArray TotalsFields(const CountedTotals &totals)
+QByteArray TotalsFields(const Totals &totals)
 {
     return QByteArray::number(totals.words) + '\t' + QByteArray::number(totals.lines) + '\t'
         + QByteArray::number(totals.charactersWithSpaces) + '\t' + QByteArray::number(totals.charactersWithoutSpaces);
@@ -26,7 +26,7 @@ PartialWriter::PartialWriter(QIODevice &device, const PartialHeader &header)
     appendLine(QByteArray(PartialFormat::Magic) + '\t' + QByteArray::number(header.version));
     appendLine("program\t" + header.program);
     appendLine("poppler\t" + header.poppler);
-    appendLine("options\t" + header.options.text());
+    appendLine("options\t" + PartialFormat::OptionsField(header.options));
     appendLine("list\t" + header.listDigest + '\t' + QByteArray::number(header.positions));
     appendLine("shards\t" + header.shards.text());
 }
@@ -99,10 +99,10 @@ void PartialWriter::fileReport(std::int64_t position, const FileReport &report)
     appendLine('\t' + PartialFormat::Escape(report.file) + '\t' + QByteArray::number(pages.count) + '\t'
                + PartialFormat::PageListField(pages.withoutText) + '\t' + PartialFormat::PageListField(pages.unreadable)
                + '\t'
-               + TotalsFields({report.words, report.lines, report.charactersWithSpaces, report.charactersWithoutSpaces}));
+               + TotalsFields(report.totals));
 }
 
-void PartialWriter::totals(const CountedTotals &totals)
+void PartialWriter::totals(const Totals &totals)
 {
     appendLine("totals\t" + TotalsFields(totals));
 }
@@ -116,7 +116,7 @@ void PartialWriter::word(std::string_view word, std::uint64_t count)
     endLine();
 }
 
-void PartialWriter::file(std::int64_t position, const QString &tag, const CountedTotals &totals, std::int64_t rows)
+void PartialWriter::file(std::int64_t position, const QString &tag, const Totals &totals, std::int64_t rows)
 {
     m_buffer += "file\t";
     appendNumber(position);

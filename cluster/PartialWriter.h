@@ -29,9 +29,9 @@ public:
     void noText(std::int64_t position, const QString &path);
     // A listed file's row of the per-file report, at its place in the whole list.
     void fileReport(std::int64_t position, const FileReport &report);
-    void totals(const CountedTotals &totals);
+    void totals(const Totals &totals);
     void word(std::string_view word, std::uint64_t count);
-    void file(std::int64_t position, const QString &tag, const CountedTotals &totals, std::int64_t rows);
+    void file(std::int64_t position, const QString &tag, const Totals &totals, std::int64_t rows);
     void row(std::string_view word, std::uint64_t count);
     // A record line of another partial, without its LF, copied as it is.
     void copyLine(QByteArrayView line);

@@ -18,13 +18,13 @@ std::int64_t numberOf(const FileReport &row, int column)
     case PagesColumn:
         return row.pages.count;
     case WordsColumn:
-        return row.words;
+        return row.totals.words;
     case LinesColumn:
-        return row.lines;
+        return row.totals.lines;
     case CharactersWithSpacesColumn:
-        return row.charactersWithSpaces;
+        return row.totals.charactersWithSpaces;
     case CharactersWithoutSpacesColumn:
-        return row.charactersWithoutSpaces;
+        return row.totals.charactersWithoutSpaces;
     default:
         return 0;
     }

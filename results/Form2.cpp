@@ -221,7 +221,7 @@ void Form2::setCaption(QLabel *label, const QString &caption)
     label->adjustSize();
 }
 
-void Form2::setTotals(const RunTotals &totals)
+void Form2::setTotals(const Totals &totals)
 {
     ensureLoaded();
     const QStringList captions = TotalsCaptions(totals);

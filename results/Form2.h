@@ -46,7 +46,7 @@ public:
     void resetTable(const std::vector<ResultColumn> &columns) override;
     void appendRows(const QString &fileTag, std::vector<WordCount> &&rows) override;
     qsizetype rowCount() const override;
-    void setTotals(const RunTotals &totals) override;
+    void setTotals(const Totals &totals) override;
     void setFilesReport(const FilesReport &report) override;
     void showResults() override;
 

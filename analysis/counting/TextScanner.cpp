@@ -51,9 +51,9 @@ struct Counters
 
     std::int64_t white() const { return spaces + carriageReturns + lineFeeds + otherWhite + formFeeds; }
 
-    TextTotals totals() const
+    Totals totals() const
     {
-        TextTotals t;
+        Totals t;
         t.lines = carriageReturns;
         t.charactersWithSpaces = units - carriageReturns - lineFeeds;
         t.charactersWithoutSpaces = t.charactersWithSpaces - spaces;
@@ -74,14 +74,6 @@ bool isUnreadableUnit(unsigned unit)
 }
 
 } // namespace
-
-TextTotals &TextTotals::operator+=(const TextTotals &other)
-{
-    lines += other.lines;
-    charactersWithSpaces += other.charactersWithSpaces;
-    charactersWithoutSpaces += other.charactersWithoutSpaces;
-    return *this;
-}
 
 Utf8Step DecodeUtf8Step(const unsigned char *p, const unsigned char *end)
 {
@@ -114,15 +106,15 @@ Utf8Step DecodeUtf8Step(const unsigned char *p, const unsigned char *end)
     return {length, length == 4 ? 2 : 1};
 }
 
-TextScanner::TextScanner(WordTally &tally, bool ignoreCase, std::ptrdiff_t parallelThreshold)
+TextScanner::TextScanner(WordTally &tally, const CountOptions &options, std::ptrdiff_t parallelThreshold)
     : m_tally(tally)
-    , m_ignoreCase(ignoreCase)
+    , m_options(options)
     , m_parallelThreshold(parallelThreshold)
 {
     m_word.resize(256);
 }
 
-TextTotals TextScanner::scanFile(std::span<const char> bytes, const Progress &progress)
+Totals TextScanner::scanFile(std::span<const char> bytes, const Progress &progress)
 {
     const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = begin + bytes.size();
@@ -130,18 +122,19 @@ TextTotals TextScanner::scanFile(std::span<const char> bytes, const Progress &pr
     m_words = 0;
     m_pageCounts.clear();
     const unsigned char *split = end - begin >= m_parallelThreshold ? separatorNearMiddle(begin, end, utf16) : nullptr;
-    const TextTotals totals = split ? scanInTwo(begin, split, end, utf16, progress)
+    const Totals totals = split ? scanInTwo(begin, split, end, utf16, progress)
                                     : scanPart(begin, end, utf16, progress);
     // The space the run appends after every file: one more character, and the end of the
     // last token.
     endToken();
     classifyPages();
-    TextTotals withSpace = totals;
+    Totals withSpace = totals;
     withSpace.charactersWithSpaces += 1;
+    withSpace.words = m_words;
     return withSpace;
 }
 
-TextTotals TextScanner::scanPart(const unsigned char *begin, const unsigned char *end, bool utf16,
+Totals TextScanner::scanPart(const unsigned char *begin, const unsigned char *end, bool utf16,
                                  const Progress &progress)
 {
     return utf16 ? scanUtf16(begin, end, progress) : scanUtf8(begin, end, progress);
@@ -162,15 +155,15 @@ const unsigned char *TextScanner::separatorNearMiddle(const unsigned char *begin
 
 // Large texts are counted by two threads, one half each, and the second half's tally is
 // merged into this one: the same words and counts, in half the time.
-TextTotals TextScanner::scanInTwo(const unsigned char *begin, const unsigned char *split,
+Totals TextScanner::scanInTwo(const unsigned char *begin, const unsigned char *split,
                                   const unsigned char *end, bool utf16, const Progress &progress)
 {
     struct Abandoned
     {
     };
     WordTally secondTally;
-    TextScanner second(secondTally, m_ignoreCase);
-    TextTotals secondTotals;
+    TextScanner second(secondTally, m_options);
+    Totals secondTotals;
     std::exception_ptr secondFailure;
     std::atomic<bool> abandon{false};
     std::thread worker([&] {
@@ -187,7 +180,7 @@ TextTotals TextScanner::scanInTwo(const unsigned char *begin, const unsigned cha
         }
     });
 
-    TextTotals totals;
+    Totals totals;
     const double share = double(split - begin) / double(end - begin);
     try {
         totals = scanPart(begin, split, utf16, [&](double fraction) {
@@ -254,7 +247,7 @@ void TextScanner::appendLetters(const unsigned char *begin, const unsigned char 
         m_word.resize(2 * (m_wordLength + count + WordTally::Padding));
     char *out = m_word.data() + m_wordLength;
     // Setting bit 5 of an ASCII letter gives its lower-case form.
-    const unsigned char caseBit = m_ignoreCase ? 0x20 : 0;
+    const unsigned char caseBit = m_options.ignoreCase ? 0x20 : 0;
     for (std::size_t i = 0; i < count; ++i)
         out[i] = char(begin[i] | caseBit);
     m_wordLength += count;
@@ -269,7 +262,7 @@ void TextScanner::endToken()
     ++m_words;
 }
 
-TextTotals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *end,
+Totals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *end,
                                  const Progress &progress)
 {
     const unsigned char *const begin = p;
@@ -328,7 +321,7 @@ TextTotals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *en
     return counters.totals();
 }
 
-TextTotals TextScanner::scanUtf16(const unsigned char *p, const unsigned char *end,
+Totals TextScanner::scanUtf16(const unsigned char *p, const unsigned char *end,
                                   const Progress &progress)
 {
     const unsigned char *const begin = p;

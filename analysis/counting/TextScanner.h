@@ -1,6 +1,8 @@
 #pragma once
 
+#include "counting/CountOptions.h"
 #include "counting/PageRanges.h"
+#include "counting/Totals.h"
 
 #include <cstdint>
 #include <functional>
@@ -8,17 +10,6 @@
 #include <vector>
 
 class WordTally;
-
-// Line and character totals of a text. A character is one 16-bit unit of the decoded text.
-struct TextTotals
-{
-    std::int64_t lines = 0;                   // carriage returns
-    std::int64_t charactersWithSpaces = 0;    // everything but CR and LF
-    std::int64_t charactersWithoutSpaces = 0; // and without the space (code 32)
-
-    TextTotals &operator+=(const TextTotals &other);
-    bool operator==(const TextTotals &) const = default;
-};
 
 // Counts a converter text file in one pass over its bytes, without decoding it into a
 // string: the totals, every word into a tally, and what its pages hold. A text splits into tokens at carriage
@@ -36,17 +27,17 @@ public:
     // Called about every mebibyte with the fraction of the file done.
     using Progress = std::function<void(double fraction)>;
 
-    // parallelThreshold: see ParallelThreshold; tests choose a small one to split small texts.
-    TextScanner(WordTally &tally, bool ignoreCase, std::ptrdiff_t parallelThreshold = ParallelThreshold);
+    // Of the options, the scanner reads whether case is ignored. parallelThreshold: see
+    // ParallelThreshold; tests choose a small one to split small texts.
+    TextScanner(WordTally &tally, const CountOptions &options, std::ptrdiff_t parallelThreshold = ParallelThreshold);
 
     // Scans one file's bytes followed by one space, the separator the run appends to every
     // file's text. A first byte of 255 or 254 means UTF-16 little-endian with the mark kept
     // as a character; anything else is UTF-8, where each byte of an invalid sequence stands
     // for one U+FFFD.
-    TextTotals scanFile(std::span<const char> bytes, const Progress &progress = {});
+    Totals scanFile(std::span<const char> bytes, const Progress &progress = {});
 
-    // The words (every occurrence) and the pages of the file scanFile counted last.
-    std::int64_t words() const { return m_words; }
+    // The pages of the file scanFile counted last.
     const TextPages &pages() const { return m_pages; }
 
 private:
@@ -66,13 +57,13 @@ private:
         std::int64_t unreadable = 0;
     };
 
-    TextTotals scanPart(const unsigned char *begin, const unsigned char *end, bool utf16, const Progress &progress);
-    TextTotals scanInTwo(const unsigned char *begin, const unsigned char *split, const unsigned char *end,
+    Totals scanPart(const unsigned char *begin, const unsigned char *end, bool utf16, const Progress &progress);
+    Totals scanInTwo(const unsigned char *begin, const unsigned char *split, const unsigned char *end,
                          bool utf16, const Progress &progress);
     static const unsigned char *separatorNearMiddle(const unsigned char *begin, const unsigned char *end,
                                                     bool utf16);
-    TextTotals scanUtf8(const unsigned char *p, const unsigned char *end, const Progress &progress);
-    TextTotals scanUtf16(const unsigned char *p, const unsigned char *end, const Progress &progress);
+    Totals scanUtf8(const unsigned char *p, const unsigned char *end, const Progress &progress);
+    Totals scanUtf16(const unsigned char *p, const unsigned char *end, const Progress &progress);
     void appendLetters(const unsigned char *begin, const unsigned char *end);
     void endToken();
     // Ends the open page at a form feed (which belongs to no page) or at the part's end, given
@@ -82,7 +73,7 @@ private:
     void classifyPages();
 
     WordTally &m_tally;
-    bool m_ignoreCase;
+    CountOptions m_options;
     std::ptrdiff_t m_parallelThreshold;
     std::vector<char> m_word; // the current token's letters, then padding for the tally
     std::size_t m_wordLength = 0;

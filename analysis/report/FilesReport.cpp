@@ -28,10 +28,7 @@ FilesTotal FilesReport::total() const
         total.pages += row.pages.count;
         total.pagesWithoutText += PageCount(row.pages.withoutText);
         total.unreadablePages += PageCount(row.pages.unreadable);
-        total.words += row.words;
-        total.lines += row.lines;
-        total.charactersWithSpaces += row.charactersWithSpaces;
-        total.charactersWithoutSpaces += row.charactersWithoutSpaces;
+        total.totals += row.totals;
     }
     return total;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "counting/PageRanges.h"
+#include "counting/Totals.h"
 
 #include <QString>
 
@@ -17,10 +18,7 @@ struct FileReport
     // Why the file gave no text; only a counted file has pages and numbers.
     QString problem;
     TextPages pages;
-    std::int64_t words = 0;
-    std::int64_t lines = 0;
-    std::int64_t charactersWithSpaces = 0;
-    std::int64_t charactersWithoutSpaces = 0;
+    Totals totals;
 
     bool operator==(const FileReport &) const = default;
 };
@@ -32,10 +30,7 @@ struct FilesTotal
     std::int64_t pages = 0;
     std::int64_t pagesWithoutText = 0;
     std::int64_t unreadablePages = 0;
-    std::int64_t words = 0;
-    std::int64_t lines = 0;
-    std::int64_t charactersWithSpaces = 0;
-    std::int64_t charactersWithoutSpaces = 0;
+    Totals totals;
 
     bool operator==(const FilesTotal &) const = default;
 };

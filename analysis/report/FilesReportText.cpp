@@ -52,10 +52,10 @@ QStringList FileReportCells(const FileReport &row)
             QString::number(row.pages.count),
             PageRangesText(row.pages.withoutText),
             PageRangesText(row.pages.unreadable),
-            QString::number(row.words),
-            QString::number(row.lines),
-            QString::number(row.charactersWithSpaces),
-            QString::number(row.charactersWithoutSpaces),
+            QString::number(row.totals.words),
+            QString::number(row.totals.lines),
+            QString::number(row.totals.charactersWithSpaces),
+            QString::number(row.totals.charactersWithoutSpaces),
             row.problem};
 }
 
@@ -65,10 +65,10 @@ QStringList FilesTotalCells(const FilesTotal &total)
             QString::number(total.pages),
             pagesCount(total.pagesWithoutText),
             pagesCount(total.unreadablePages),
-            QString::number(total.words),
-            QString::number(total.lines),
-            QString::number(total.charactersWithSpaces),
-            QString::number(total.charactersWithoutSpaces),
+            QString::number(total.totals.words),
+            QString::number(total.totals.lines),
+            QString::number(total.totals.charactersWithSpaces),
+            QString::number(total.totals.charactersWithoutSpaces),
             QString()};
 }
 

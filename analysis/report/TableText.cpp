@@ -60,7 +60,7 @@ QString AlignedTableText(const ResultTable &table, const std::function<bool(qsiz
     return text;
 }
 
-QStringList TotalsCaptions(const RunTotals &totals)
+QStringList TotalsCaptions(const Totals &totals)
 {
     return {
         QStringLiteral(" Word count: ") + QString::number(totals.words),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/RunTotals.h"
+#include "counting/Totals.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,4 +20,4 @@ QString AlignedTableText(const ResultTable &table, const std::function<bool(qsiz
                          const std::function<void()> &yield = {});
 
 // The captions of the four total labels, in label order.
-QStringList TotalsCaptions(const RunTotals &totals);
+QStringList TotalsCaptions(const Totals &totals);

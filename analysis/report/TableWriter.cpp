@@ -47,14 +47,14 @@ qsizetype TableWriter::CountWidth(std::uint64_t count)
     return digits;
 }
 
-void TableWriter::writeHead(const RunTotals &totals, const std::vector<QString> &titles, std::vector<qsizetype> widths)
+void TableWriter::writeHead(const Totals &totals, const std::vector<QString> &titles, std::vector<qsizetype> widths)
 {
     m_widths = std::move(widths);
     QByteArray head;
     if (m_tsv) {
         static const char *const names[] = {"Word count", "Line Count", "Character Count With Spaces",
                                             "Character Count Without Spaces"};
-        const std::int32_t values[] = {totals.words, totals.lines, totals.charactersWithSpaces,
+        const std::int64_t values[] = {totals.words, totals.lines, totals.charactersWithSpaces,
                                        totals.charactersWithoutSpaces};
         for (int i = 0; i < 4; ++i)
             head += QByteArray(names[i]) + '\t' + QByteArray::number(values[i]) + '\n';

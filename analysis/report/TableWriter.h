@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/RunTotals.h"
+#include "counting/Totals.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,7 +22,7 @@ public:
     ~TableWriter();
 
     // widths: every column's width, at least its title's; unused for tab-separated values.
-    void writeHead(const RunTotals &totals, const std::vector<QString> &titles, std::vector<qsizetype> widths);
+    void writeHead(const Totals &totals, const std::vector<QString> &titles, std::vector<qsizetype> widths);
 
     // One cell of the current row, as UTF-8 bytes that are `units` UTF-16 units long.
     void cell(std::string_view utf8, qsizetype units);

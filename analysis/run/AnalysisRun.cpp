@@ -8,6 +8,7 @@
 #include "base/RunFailure.h"
 #include "counting/TextReader.h"
 #include "base/UserInteraction.h"
+#include "report/ErrorReport.h"
 #include "counting/WordTally.h"
 
 #include <QFile>
@@ -23,14 +24,11 @@
 
 namespace {
 
-// Adds to a 32-bit counter; a sum outside its range is an overflow failure that leaves the
-// counter as it was.
-void addChecked(std::int32_t &counter, std::int64_t amount)
+// An overflow of the run's counters is a failure of the step that adds.
+void addChecked(std::int64_t &counter, std::int64_t amount)
 {
-    const std::int64_t sum = std::int64_t(counter) + amount;
-    if (sum > std::numeric_limits<std::int32_t>::max() || sum < std::numeric_limits<std::int32_t>::min())
+    if (!AddWithinRunRange(counter, amount))
         throw RunFailure(QStringLiteral("Overflow"));
-    counter = std::int32_t(sum);
 }
 
 int percentOf(double done, double total)
@@ -53,16 +51,15 @@ void RunHost::reportUnreadable(int, const QString &path, const ConversionFailure
 
 void RunHost::reportPages(int, const FileReport &) {}
 
-void RunHost::textCounted(int, const TextTotals &) {}
+void RunHost::textCounted(int, const Totals &) {}
 
 void RunHost::reportNothingFound()
 {
     interaction().message(QStringLiteral("No text was found in PDF(s)."));
 }
 
-AnalysisRun::AnalysisRun(RunHost &host, InputKind input)
+AnalysisRun::AnalysisRun(RunHost &host)
     : m_host(host)
-    , m_input(input)
 {
 }
 
@@ -110,15 +107,17 @@ void AnalysisRun::Start()
     m_problems.clear();
     m_report.clear();
     m_progress = -1;
-    m_totals = RunTotals{};
+    m_totals = Totals{};
+    m_input = m_host.countOptions().input;
     try {
         step(200, [this] { prepareTable(); });
         conversionPass();
         bool combined = false;
         bool perFile = false;
         step(400, [&] {
-            combined = m_host.combinedMode();
-            perFile = !combined && m_host.perFileMode();
+            const CountOptions::Layout layout = m_host.countOptions().layout;
+            combined = layout == CountOptions::Layout::Combined;
+            perFile = layout == CountOptions::Layout::PerFile;
         });
         if (combined)
             combinedMode();
@@ -138,7 +137,7 @@ void AnalysisRun::Start()
 
 void AnalysisRun::prepareTable()
 {
-    if (m_host.combinedMode()) {
+    if (m_host.countOptions().layout == CountOptions::Layout::Combined) {
         m_host.results().resetTable({{QStringLiteral("Words"), 6300}, {QStringLiteral("Count"), 1000}});
     } else {
         m_host.results().resetTable({{QStringLiteral("Filename"), 5000},
@@ -299,11 +298,11 @@ void AnalysisRun::fileFailed(int row, const QString &path, const ConversionFailu
 }
 
 // Counts one file's text into the tally, and gives its row of the report.
-TextTotals AnalysisRun::scanTextFile(int row, WordTally &tally)
+Totals AnalysisRun::scanTextFile(int row, WordTally &tally)
 {
     const MappedFile file(m_textPaths[std::size_t(row)]);
-    TextScanner scanner(tally, m_host.ignoreCase());
-    const TextTotals totals = scanner.scanFile(file.bytes(), [this](double fraction) {
+    TextScanner scanner(tally, m_host.countOptions());
+    const Totals totals = scanner.scanFile(file.bytes(), [this](double fraction) {
         m_host.setProgress(percentOf(fraction, 1.0));
         pause();
     });
@@ -312,10 +311,7 @@ TextTotals AnalysisRun::scanTextFile(int row, WordTally &tally)
     report.file = m_listedPaths[std::size_t(row)];
     report.counted = true;
     report.pages = scanner.pages();
-    report.words = scanner.words();
-    report.lines = totals.lines;
-    report.charactersWithSpaces = totals.charactersWithSpaces;
-    report.charactersWithoutSpaces = totals.charactersWithoutSpaces;
+    report.totals = totals;
     m_report.set(report);
     m_host.reportPages(row, report);
     m_host.textCounted(row, totals);
@@ -346,7 +342,7 @@ void AnalysisRun::reportFiles(int stepNumber)
     });
 }
 
-void AnalysisRun::addTotals(const TextTotals &totals, int firstStep)
+void AnalysisRun::addTotals(const Totals &totals, int firstStep)
 {
     step(firstStep, [&] { addChecked(m_totals.charactersWithSpaces, totals.charactersWithSpaces); });
     step(firstStep + 1, [&] { addChecked(m_totals.charactersWithoutSpaces, totals.charactersWithoutSpaces); });
@@ -376,7 +372,7 @@ void AnalysisRun::releaseTextFile(int row)
 void AnalysisRun::combinedMode()
 {
     WordTally tally;
-    TextTotals joined;
+    Totals joined;
     const int rows = int(m_textPaths.size());
     for (int row = 0; row < rows; ++row) {
         const QString &textPath = m_textPaths[std::size_t(row)];
@@ -401,7 +397,7 @@ void AnalysisRun::perFileMode()
         const QString &textPath = m_textPaths[std::size_t(row)];
         if (textPath.isEmpty() || !FileExists(textPath))
             continue;
-        TextTotals totals;
+        Totals totals;
         if (step(620, [&] { totals = scanTextFile(row, tally); })) {
             addTotals(totals, 630);
             const QString &listed = m_listedPaths[std::size_t(row)];

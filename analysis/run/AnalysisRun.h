@@ -2,7 +2,6 @@
 
 #include "run/RunHost.h"
 #include "counting/TextScanner.h"
-#include "report/ErrorReport.h"
 
 #include <QString>
 
@@ -12,9 +11,6 @@
 
 class ConversionQueue;
 class QTemporaryDir;
-
-// What the listed files are: PDFs for the converter, or text files it already wrote.
-enum class InputKind { Pdf, Text };
 
 // One analysis run: converts every listed file into text in a private temporary folder,
 // counts lines, characters and words, and fills the host's results with the totals and the
@@ -26,7 +22,7 @@ enum class InputKind { Pdf, Text };
 class AnalysisRun
 {
 public:
-    explicit AnalysisRun(RunHost &host, InputKind input = InputKind::Pdf);
+    explicit AnalysisRun(RunHost &host);
     ~AnalysisRun();
 
     void Start();
@@ -46,15 +42,15 @@ private:
     void perFileMode();
     void finish();
 
-    TextTotals scanTextFile(int row, WordTally &tally);
+    Totals scanTextFile(int row, WordTally &tally);
     void fileFailed(int row, const QString &path, const ConversionFailure &failure);
     void reportFiles(int stepNumber);
-    void addTotals(const TextTotals &totals, int firstStep);
+    void addTotals(const Totals &totals, int firstStep);
     void appendRows(const QString &fileTag, const WordTally &tally, int stepNumber);
     void releaseTextFile(int row);
 
     RunHost &m_host;
-    InputKind m_input;
+    InputKind m_input = InputKind::Pdf; // read once, when the run starts
 
     std::unique_ptr<QTemporaryDir> m_workFolder;
     std::unique_ptr<ConversionQueue> m_conversions;
@@ -65,5 +61,5 @@ private:
     FilesReport m_report;
     QString m_lastFailure;              // the description of the last failed step
     int m_progress = -1;
-    RunTotals m_totals;
+    Totals m_totals;
 };

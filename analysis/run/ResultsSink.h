@@ -2,7 +2,7 @@
 
 #include "counting/ResultTable.h"
 #include "report/FilesReport.h"
-#include "run/RunTotals.h"
+#include "counting/Totals.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ public:
     virtual void resetTable(const std::vector<ResultColumn> &columns) = 0;
     virtual void appendRows(const QString &fileTag, std::vector<WordCount> &&rows) = 0;
     virtual qsizetype rowCount() const = 0;
-    virtual void setTotals(const RunTotals &totals) = 0;
+    virtual void setTotals(const Totals &totals) = 0;
     // What each listed file held; given before the totals.
     virtual void setFilesReport(const FilesReport &) {}
     // Shows the results (without blocking) in place of the main window.

@@ -3,7 +3,8 @@
 #include "conversion/ConversionFailure.h"
 #include "report/FilesReport.h"
 #include "run/ResultsSink.h"
-#include "counting/TextScanner.h"
+#include "counting/CountOptions.h"
+#include "counting/Totals.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,10 +28,9 @@ public:
     virtual int fileCount() const = 0;
     virtual QString fileAt(int row) const = 0;
 
-    virtual bool combinedMode() const = 0;       // "Give one count for all PDF files"
-    virtual bool perFileMode() const = 0;        // "Give separate counts for each PDF file"
+    // What a count is, as the option controls say it at this moment.
+    virtual CountOptions countOptions() const = 0;
     virtual bool promptForPasswords() const = 0; // the password box holds exactly 1
-    virtual bool ignoreCase() const = 0;         // the case box holds exactly 1
 
     virtual void setProgress(int percent) = 0;
     virtual void setBusy(bool busy) = 0;
@@ -53,7 +53,7 @@ public:
     virtual void reportPages(int row, const FileReport &report);
     // The text of the file at `row` was counted, with the space the run appends to it; its
     // words follow in the results (in per-file mode, as the next rows appended).
-    virtual void textCounted(int row, const TextTotals &totals);
+    virtual void textCounted(int row, const Totals &totals);
     // The run ends without a row: "No text was found in PDF(s)."
     virtual void reportNothingFound();
 };

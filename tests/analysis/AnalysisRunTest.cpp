@@ -1,3 +1,4 @@
+#include "report/ErrorReport.h"
 #include "report/TableText.h"
 #include "run/AnalysisRun.h"
 #include "FakeRunHost.h"
@@ -137,7 +138,7 @@ TEST_F(AnalysisRunTest, BothModesGiveTheSameTotalsAndCountRepeatedFilesEachTime)
     const QString a = write("a.pdf", "One two\r\nthree  four\r\n");
     host.files = {a, a};
     AnalysisRun(host).Start();
-    const RunTotals combined = host.totals;
+    const Totals combined = host.totals;
     EXPECT_EQ(combined.words, 8);
     EXPECT_EQ(combined.lines, 4);
     EXPECT_EQ(combined.charactersWithSpaces, 2 * 19);
@@ -279,7 +280,8 @@ TEST_F(AnalysisRunTest, TextInputIsReadInPlaceAndNeverDeleted)
     host.files = {text, m_docs.filePath("absent.txt")};
     host.option1 = false;
     host.option2 = true;
-    AnalysisRun(host, InputKind::Text).Start();
+    host.input = InputKind::Text;
+    AnalysisRun(host).Start();
     EXPECT_TRUE(converterLog().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(text));
     EXPECT_EQ(host.tableLines(), (QStringList{text + "|keep|1", text + "|me|1"}));
@@ -300,10 +302,10 @@ std::string reportLines(const FilesReport &report)
 void expectSumsAreTheTotals(const FakeRunHost &host)
 {
     const FilesTotal total = host.report.total();
-    EXPECT_EQ(total.words, host.totals.words);
-    EXPECT_EQ(total.lines, host.totals.lines);
-    EXPECT_EQ(total.charactersWithSpaces, host.totals.charactersWithSpaces);
-    EXPECT_EQ(total.charactersWithoutSpaces, host.totals.charactersWithoutSpaces);
+    EXPECT_EQ(total.totals.words, host.totals.words);
+    EXPECT_EQ(total.totals.lines, host.totals.lines);
+    EXPECT_EQ(total.totals.charactersWithSpaces, host.totals.charactersWithSpaces);
+    EXPECT_EQ(total.totals.charactersWithoutSpaces, host.totals.charactersWithoutSpaces);
 }
 
 TEST_F(AnalysisRunTest, TheReportHasARowPerListedFileInBothModes)
@@ -350,12 +352,12 @@ TEST_F(AnalysisRunTest, AFilesRowIsWhatARunOverItAloneGives)
         AnalysisRun(host).Start();
         const FileReport &alone = host.report.files().at(0);
         const FileReport &inBoth = both.files().at(std::size_t(i));
-        EXPECT_EQ(alone.words, host.totals.words);
-        EXPECT_EQ(alone.lines, host.totals.lines);
-        EXPECT_EQ(alone.charactersWithSpaces, host.totals.charactersWithSpaces);
-        EXPECT_EQ(alone.charactersWithoutSpaces, host.totals.charactersWithoutSpaces);
-        EXPECT_EQ(inBoth.words, alone.words);
-        EXPECT_EQ(inBoth.charactersWithSpaces, alone.charactersWithSpaces);
+        EXPECT_EQ(alone.totals.words, host.totals.words);
+        EXPECT_EQ(alone.totals.lines, host.totals.lines);
+        EXPECT_EQ(alone.totals.charactersWithSpaces, host.totals.charactersWithSpaces);
+        EXPECT_EQ(alone.totals.charactersWithoutSpaces, host.totals.charactersWithoutSpaces);
+        EXPECT_EQ(inBoth.totals.words, alone.totals.words);
+        EXPECT_EQ(inBoth.totals.charactersWithSpaces, alone.totals.charactersWithSpaces);
         EXPECT_EQ(inBoth.pages, alone.pages);
     }
 }
@@ -365,7 +367,8 @@ TEST_F(AnalysisRunTest, TextInputReportsItsFormFeedPartsAndWhatCouldNotBeRead)
     const QString text = write("notes.txt", "first\fsecond\f\r\n");
     const QString absent = m_docs.filePath("absent.txt");
     host.files = {text, absent};
-    AnalysisRun(host, InputKind::Text).Start();
+    host.input = InputKind::Text;
+    AnalysisRun(host).Start();
     ASSERT_EQ(host.report.files().size(), 2u);
     EXPECT_EQ(host.report.files()[0].pages.count, 3);
     EXPECT_EQ(PageRangesText(host.report.files()[0].pages.withoutText), "3");

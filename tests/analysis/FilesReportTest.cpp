@@ -32,10 +32,10 @@ FileReport counted(int position, const QString &file, std::int64_t pages, PageLi
     row.counted = true;
     row.pages.count = pages;
     row.pages.withoutText = std::move(withoutText);
-    row.words = words;
-    row.lines = words / 2;
-    row.charactersWithSpaces = 6 * words + 1;
-    row.charactersWithoutSpaces = 5 * words;
+    row.totals.words = words;
+    row.totals.lines = words / 2;
+    row.totals.charactersWithSpaces = 6 * words + 1;
+    row.totals.charactersWithoutSpaces = 5 * words;
     return row;
 }
 
@@ -69,8 +69,8 @@ TEST(FilesReport, RowsKeepListOrderAndMergeByPosition)
     EXPECT_EQ(total.files, 4);
     EXPECT_EQ(total.pages, 6); // the damaged file has none
     EXPECT_EQ(total.pagesWithoutText, 1);
-    EXPECT_EQ(total.words, 51);
-    EXPECT_EQ(total.charactersWithSpaces, 61 + 187 + 61);
+    EXPECT_EQ(total.totals.words, 51);
+    EXPECT_EQ(total.totals.charactersWithSpaces, 61 + 187 + 61);
 }
 
 FilesReport sampleReport()

@@ -4,13 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <random>
 
 namespace {
 
 struct Scanned
 {
-    TextTotals totals;
+    Totals totals; // lines and characters; the words are counted apart
     std::vector<WordCount> rows;
     TextPages pages;
     std::int64_t words = 0;
@@ -19,9 +21,10 @@ struct Scanned
 Scanned scan(const QByteArray &bytes, bool ignoreCase = true)
 {
     WordTally tally;
-    TextScanner scanner(tally, ignoreCase);
-    const TextTotals totals = scanner.scanFile(std::span<const char>(bytes.constData(), std::size_t(bytes.size())));
-    return {totals, tally.sortedRows(), scanner.pages(), scanner.words()};
+    TextScanner scanner(tally, CountOptions{.ignoreCase = ignoreCase});
+    Totals totals = scanner.scanFile(std::span<const char>(bytes.constData(), std::size_t(bytes.size())));
+    const std::int64_t words = std::exchange(totals.words, 0);
+    return {totals, tally.sortedRows(), scanner.pages(), words};
 }
 
 std::int64_t occurrences(const std::vector<WordCount> &rows)
@@ -32,9 +35,9 @@ std::int64_t occurrences(const std::vector<WordCount> &rows)
     return sum;
 }
 
-TextTotals totals(std::int64_t lines, std::int64_t withSpaces, std::int64_t withoutSpaces)
+Totals totals(std::int64_t lines, std::int64_t withSpaces, std::int64_t withoutSpaces)
 {
-    TextTotals t;
+    Totals t;
     t.lines = lines;
     t.charactersWithSpaces = withSpaces;
     t.charactersWithoutSpaces = withoutSpaces;
@@ -176,13 +179,11 @@ TEST(TextScanner, PagesEndAtFormFeeds)
 TEST(TextScanner, CountsTheWordsOfTheLastFileOnly)
 {
     WordTally tally;
-    TextScanner scanner(tally, true);
+    TextScanner scanner(tally, CountOptions{.ignoreCase = true});
     const QByteArray first = "one two, three 42\r\nfour";
-    scanner.scanFile(std::span<const char>(first.constData(), std::size_t(first.size())));
-    EXPECT_EQ(scanner.words(), 4);
+    EXPECT_EQ(scanner.scanFile(std::span<const char>(first.constData(), std::size_t(first.size()))).words, 4);
     const QByteArray second = "five\f";
-    scanner.scanFile(std::span<const char>(second.constData(), std::size_t(second.size())));
-    EXPECT_EQ(scanner.words(), 1);
+    EXPECT_EQ(scanner.scanFile(std::span<const char>(second.constData(), std::size_t(second.size()))).words, 1);
     EXPECT_EQ(scanner.pages().count, 1);
 }
 

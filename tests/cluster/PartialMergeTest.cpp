@@ -28,7 +28,7 @@ struct Listed
     bool unreadable = false;
     bool noText = false;
     QString warning; // about a counted file's pages
-    CountedTotals text; // lines and characters; words come from `words`
+    Totals text; // lines and characters; words come from `words`
     std::map<std::string, std::uint64_t> words;
 };
 
@@ -77,7 +77,7 @@ std::vector<std::pair<std::uint64_t, std::string>> TableOrder(const std::map<std
 
 struct Partial
 {
-    PartialOptions options;
+    CountOptions options;
     QByteArray digest = QByteArray(64, 'a');
     QByteArray poppler = "22.12.0";
     ShardSet shards = ShardSet::single(1, 1);
@@ -116,11 +116,11 @@ void WritePartial(const QString &path, const std::vector<Listed> &list, const Pa
     }
     for (const QByteArray &line : p.extraLines)
         writer.copyLine(line);
-    if (p.options.perFile) {
+    if (p.options.perFile()) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (!held(i) || list[i].unreadable)
                 continue;
-            CountedTotals totals = list[i].text;
+            Totals totals = list[i].text;
             totals.words = std::int64_t(WordSum(list[i].words));
             const auto rows = TableOrder(list[i].words);
             writer.file(std::int64_t(i) + 1, list[i].path, totals, std::int64_t(rows.size()));
@@ -128,7 +128,7 @@ void WritePartial(const QString &path, const std::vector<Listed> &list, const Pa
                 writer.row(word, count);
         }
     } else {
-        CountedTotals totals;
+        Totals totals;
         std::map<std::string, std::uint64_t> words;
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (!held(i) || list[i].unreadable)
@@ -148,7 +148,7 @@ void WritePartial(const QString &path, const std::vector<Listed> &list, const Pa
 // The TSV output one run over the whole list prints.
 QByteArray ExpectedTsv(const std::vector<Listed> &list, bool perFile)
 {
-    CountedTotals totals;
+    Totals totals;
     std::map<std::string, std::uint64_t> all;
     QByteArray rows;
     for (const Listed &file : list) {
@@ -290,7 +290,7 @@ TEST_F(PartialMergeTest, ShardsInAnyOrderGiveTheWholeListsTable)
     const std::vector<Listed> list = MakeList(23, 40, 1);
     for (const bool perFile : {false, true}) {
         Partial p;
-        p.options.perFile = perFile;
+        p.options.layout = perFile ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
         QStringList shards = WriteShards(list, 4, p);
         const QByteArray expected = ExpectedTsv(list, perFile);
         for (int order = 0; order < 3; ++order) {
@@ -317,7 +317,7 @@ TEST_F(PartialMergeTest, AlignedPerFileTableMeasuresTagsInCharacters)
     list[2].path = QStringLiteral("b.pdf");
     list[2].words = {{"zebra", 12}};
     Partial p;
-    p.options.perFile = true;
+    p.options.layout = true ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
     const Outcome merged = Print(WriteShards(list, 2, p), false);
     EXPECT_EQ(merged.status, 0);
     EXPECT_EQ(merged.out, QByteArray(" Word count: 15\n Line Count: 0\n Character Count With Spaces: 0\n"
@@ -392,7 +392,7 @@ TEST_F(PartialMergeTest, MatchCaseAndTextInputPartialsMergeAlike)
 {
     const std::vector<Listed> list = MakeList(9, 30, 3);
     Partial p;
-    p.options = {false, true, true};
+    p.options = {CountOptions::Layout::Combined, false, InputKind::Text}; // --match-case --text
     p.poppler = "none";
     const Outcome merged = Print(WriteShards(list, 3, p));
     EXPECT_EQ(merged.status, 0);
@@ -406,7 +406,7 @@ TEST_F(PartialMergeTest, MergesFormATree)
     const std::vector<Listed> list = MakeList(17, 25, 4);
     for (const bool perFile : {false, true}) {
         Partial p;
-        p.options.perFile = perFile;
+        p.options.layout = perFile ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
         const QStringList shards = WriteShards(list, 4, p);
         WritePartial(Path("whole.part"), list, p);
         RecordingHost host;
@@ -459,7 +459,7 @@ TEST_F(PartialMergeTest, UnknownRecordsAreSkippedAndPopplerVersionsOnlyWarn)
 {
     const std::vector<Listed> list = MakeList(8, 20, 5);
     Partial p;
-    p.options.perFile = true;
+    p.options.layout = true ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
     p.extraLines = {"pages\t1\tfolder 1/report-1.pdf\t3\t0\t0\t\t", "future-kind"};
     QStringList shards = WriteShards(list, 2, p);
     p.poppler = "23.02.0";
@@ -484,7 +484,7 @@ TEST_F(PartialMergeTest, SummaryIsTheWholeListsReport)
     list[3].path = "scan.pdf", list[3].text = {0, 1, 2, 0};
     list[3].warning = "1 of 1 pages hold no text (1): scanned pages are not counted";
     Partial p;
-    p.options.perFile = true;
+    p.options.layout = true ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
     for (int i : {0, 2}) {
         FileReport row{i, "a.pdf", true, {}, {5, {{2, 3}}, {{5, 5}}}, 5, 4, 30, 25};
         p.report.push_back(row);
@@ -497,7 +497,7 @@ TEST_F(PartialMergeTest, SummaryIsTheWholeListsReport)
         + row + "b.pdf\t\t\t\t\t\t\t\tdamaged PDF file\n" + row + "scan.pdf\t1\t1\t\t0\t1\t2\t0\t\n"
         + "Total\t11\t5 pages\t2 pages\t10\t9\t62\t50\t\n";
     for (const bool perFile : {true, false}) {
-        p.options.perFile = perFile;
+        p.options.layout = perFile ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
         const Outcome merged = Print(WriteShards(list, 3, p), true, 0, false, true);
         EXPECT_EQ(merged.status, 0);
         EXPECT_EQ(merged.out, expected);
@@ -617,7 +617,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"OtherOptions",
                 [](QStringList &s, const QString &) {
                     Partial p;
-                    p.options.matchCase = true;
+                    p.options.ignoreCase = false;
                     p.shards = ShardSet::single(2, 3);
                     WritePartial(s[1], MakeList(12, 600, 6), p);
                 },

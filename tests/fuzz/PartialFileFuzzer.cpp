@@ -29,7 +29,7 @@ struct Record
     std::int64_t position = 0;
     QString text{};
     QString reason{};
-    CountedTotals totals{};
+    Totals totals{};
     std::int64_t rows = 0;
     std::string word{};
     std::uint64_t count = 0;
@@ -182,9 +182,9 @@ std::vector<std::string> wordsFrom(FuzzedDataProvider &input, int most)
     return {words.begin(), words.end()};
 }
 
-CountedTotals totalsFrom(FuzzedDataProvider &input, std::int64_t words)
+Totals totalsFrom(FuzzedDataProvider &input, std::int64_t words)
 {
-    return CountedTotals{words, input.ConsumeIntegral<std::int64_t>() & INT64_MAX,
+    return Totals{words, input.ConsumeIntegral<std::int64_t>() & INT64_MAX,
                          input.ConsumeIntegral<std::int64_t>() & INT64_MAX,
                          input.ConsumeIntegral<std::int64_t>() & INT64_MAX};
 }
@@ -213,11 +213,11 @@ FileReport reportFrom(FuzzedDataProvider &input, std::int64_t position)
         default: break;
         }
     }
-    const CountedTotals numbers = totalsFrom(input, input.ConsumeIntegral<std::int64_t>() & INT64_MAX);
-    row.words = numbers.words;
-    row.lines = numbers.lines;
-    row.charactersWithSpaces = numbers.charactersWithSpaces;
-    row.charactersWithoutSpaces = numbers.charactersWithoutSpaces;
+    const Totals numbers = totalsFrom(input, input.ConsumeIntegral<std::int64_t>() & INT64_MAX);
+    row.totals.words = numbers.words;
+    row.totals.lines = numbers.lines;
+    row.totals.charactersWithSpaces = numbers.charactersWithSpaces;
+    row.totals.charactersWithoutSpaces = numbers.charactersWithoutSpaces;
     return row;
 }
 
@@ -228,7 +228,9 @@ Partial partialFrom(FuzzedDataProvider &input)
     Partial p;
     p.header.program = "0.1.0";
     p.header.poppler = input.ConsumeBool() ? "none" : "22.12.0";
-    p.header.options = PartialOptions{input.ConsumeBool(), input.ConsumeBool(), input.ConsumeBool()};
+    p.header.options.layout = input.ConsumeBool() ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
+    p.header.options.ignoreCase = input.ConsumeBool();
+    p.header.options.input = input.ConsumeBool() ? InputKind::Text : InputKind::Pdf;
     p.header.listDigest = QByteArray(64, 'a');
     p.header.positions = input.ConsumeIntegralInRange<std::int64_t>(1, 40); // a list holds a file at least
     const int count = input.ConsumeIntegralInRange(1, 5);
@@ -255,7 +257,7 @@ Partial partialFrom(FuzzedDataProvider &input)
                                        reportFrom(input, position)});
     }
     const auto countFrom = [&input] { return input.ConsumeIntegralInRange<std::uint64_t>(1, 1u << 31); };
-    if (!p.header.options.perFile) {
+    if (!p.header.options.perFile()) {
         std::vector<Record> words;
         std::int64_t sum = 0;
         for (const std::string &word : wordsFrom(input, 40)) {

@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t length = size - 1;
 
     WordTally tally;
-    TextScanner scanner(tally, ignoreCase, threshold);
+    TextScanner scanner(tally, CountOptions{.ignoreCase = ignoreCase}, threshold);
     double done = 0;
-    const TextTotals totals = scanner.scanFile(std::span<const char>(text, length), [&done](double fraction) {
+    const Totals totals = scanner.scanFile(std::span<const char>(text, length), [&done](double fraction) {
         FUZZ_CHECK(fraction >= done && fraction <= 1);
         done = fraction;
     });

@@ -31,10 +31,10 @@ FileReport counted(int position, const QString &file, std::int64_t pages, PageLi
     row.counted = true;
     row.pages.count = pages;
     row.pages.withoutText = std::move(withoutText);
-    row.words = words;
-    row.lines = 2 * words;
-    row.charactersWithSpaces = 7 * words + 1;
-    row.charactersWithoutSpaces = 6 * words;
+    row.totals.words = words;
+    row.totals.lines = 2 * words;
+    row.totals.charactersWithSpaces = 7 * words + 1;
+    row.totals.charactersWithoutSpaces = 6 * words;
     return row;
 }
 

@@ -28,10 +28,10 @@ inline FilesReport TwoFilesReport()
     scanned.counted = true;
     scanned.pages.count = 8;
     scanned.pages.withoutText = {{3, 4}, {7, 7}};
-    scanned.words = 33;
-    scanned.lines = 12;
-    scanned.charactersWithSpaces = 210;
-    scanned.charactersWithoutSpaces = 170;
+    scanned.totals.words = 33;
+    scanned.totals.lines = 12;
+    scanned.totals.charactersWithSpaces = 210;
+    scanned.totals.charactersWithoutSpaces = 170;
     FileReport locked;
     locked.position = 1;
     locked.file = "=1+2";

@@ -21,6 +21,7 @@ public:
     bool option2 = false;
     bool check1 = false;
     bool check3 = true;
+    InputKind input = InputKind::Pdf;
     std::optional<int> missingRow; // reading this row fails, as if it had been removed
     std::function<void()> onYield;
 
@@ -31,7 +32,7 @@ public:
     int resets = 0;
     bool shown = false;
     ResultTable table;
-    RunTotals totals;
+    Totals totals;
     FilesReport report;
     std::vector<FileReport> pageReports; // as reportPages told them, in order
 
@@ -58,10 +59,16 @@ public:
             throw RunFailure("Invalid procedure call or argument");
         return files.at(row);
     }
-    bool combinedMode() const override { return option1; }
-    bool perFileMode() const override { return option2; }
+    CountOptions countOptions() const override
+    {
+        CountOptions options;
+        options.layout = option1 ? CountOptions::Layout::Combined
+                                 : option2 ? CountOptions::Layout::PerFile : CountOptions::Layout::Neither;
+        options.ignoreCase = check3;
+        options.input = input;
+        return options;
+    }
     bool promptForPasswords() const override { return check1; }
-    bool ignoreCase() const override { return check3; }
     void setProgress(int percent) override { progress.push_back(percent); }
     void setBusy(bool on) override
     {
@@ -86,7 +93,7 @@ public:
         table.appendRows(tag, std::move(rows));
     }
     qsizetype rowCount() const override { return table.rowCount(); }
-    void setTotals(const RunTotals &t) override { totals = t; }
+    void setTotals(const Totals &t) override { totals = t; }
     void setFilesReport(const FilesReport &r) override { report = r; }
     void reportPages(int, const FileReport &row) override { pageReports.push_back(row); }
     void showResults() override { shown = true; }

@@ -14,7 +14,7 @@
 // fast scanner must agree with it on every input.
 struct ReferenceResult
 {
-    TextTotals totals;
+    Totals totals;
     std::vector<WordCount> rows;
 };
 

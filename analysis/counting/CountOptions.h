@@ -1,0 +1,21 @@
+#pragma once
+
+// What the listed files are: PDFs for the converter, or text files it already wrote.
+enum class InputKind { Pdf, Text };
+
+// What a count is: every choice that changes the totals or the table (the password and the
+// table's print format do not). The main window's host and the command line fill it, the run
+// and the scanner read it, and partials record and compare it.
+struct CountOptions
+{
+    // "Give one count for all PDF files" or "Give separate counts for each PDF file". The
+    // main window can have neither option chosen; the run then counts nothing.
+    enum class Layout { Combined, PerFile, Neither };
+
+    Layout layout = Layout::Combined;
+    bool ignoreCase = true;
+    InputKind input = InputKind::Pdf;
+
+    bool perFile() const { return layout == Layout::PerFile; }
+    bool operator==(const CountOptions &) const = default;
+};
