@@ -1,0 +1,26 @@
+#include "RunHost.h"
+
+#include "base/LocalPath.h"
+#include "conversion/Converter.h"
+#include "base/Processors.h"
+#include "base/UserInteraction.h"
+
+int RunHost::converterCount() const
+{
+    return UsableProcessorCount();
+}
+
+void RunHost::reportUnreadable(int, const QString &path, const ConversionFailure &failure)
+{
+    interaction().message(UnreadableFileMessage(DisplayedPath(path)), {}, UserInteraction::Icon::None,
+                          FailureDetails(failure));
+}
+
+void RunHost::reportPages(int, const FileReport &) {}
+
+void RunHost::textCounted(int, const Totals &) {}
+
+void RunHost::reportNothingFound()
+{
+    interaction().message(QStringLiteral("No text was found in PDF(s)."));
+}
