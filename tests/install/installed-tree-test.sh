@@ -23,6 +23,8 @@ done
 desktop-file-validate "$prefix/share/applications/example.orvandel.Tallivorn.desktop"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/example.orvandel.Tallivorn.metainfo.xml" > /dev/null \
   || appstreamcli validate --no-net "$prefix/share/metainfo/example.orvandel.Tallivorn.metainfo.xml"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$prefix/share/metainfo/example.orvandel.Tallivorn.metainfo.xml" \
+  || fail "the metainfo does not give the program's licence as GPL-3.0-or-later"
 
 # The programs look for their parts relative to themselves, wherever the tree lies.
 cp "$probe" "$prefix/bin/probe"
