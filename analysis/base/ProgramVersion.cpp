@@ -19,4 +19,11 @@ QString VersionText(const QString &programName)
                          "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
+QString LicenceSentences()
+{
+    return QStringLiteral("Tallivorn is free software under the GNU General Public License, version 3 or later "
+                          "(GPL-3.0-or-later), and comes with NO WARRANTY, to the extent permitted by law. "
+                          "The licence: https://gnu.org/licenses/gpl.html");
+}
+
 } // namespace ProgramVersion

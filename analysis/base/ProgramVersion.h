@@ -16,4 +16,7 @@ QString LicenceLine();
 // warranty, each ending in "\n".
 QString VersionText(const QString &programName);
 
+// The sentences of the About box that name the licence and point to its text.
+QString LicenceSentences();
+
 } // namespace ProgramVersion
