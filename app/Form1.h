@@ -54,6 +54,8 @@ public:
     void WatchDemoVideo();
     void OpenFaq();
     void VisitHomePage();
+    // The program's name, version and licence in a message box.
+    void About();
     void CreateStaticBar();
     void SplashShow();
     void ApplySkin(const QString &skinPath);
@@ -67,6 +69,7 @@ public:
 
     static QString SkinPath();
     static QString HelpText();
+    static QString AboutText();
     static const QString HomePage;
     static const QString FaqPage;
     static const QString OpenFilesTitle;
@@ -117,6 +120,7 @@ public:
     QAction *m18 = nullptr;
     QAction *m19 = nullptr;
     QAction *m20 = nullptr;
+    QAction *m21 = nullptr;
 
 public slots:
     // Runs the command with this id; an unknown id does nothing.

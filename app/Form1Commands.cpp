@@ -51,6 +51,7 @@ void Form1::createMenus()
     m18 = separator(m155, "m18");
     m19 = item(m155, QStringLiteral("FAQ"), "m19", [this] { OpenFaq(); });
     m20 = item(m155, QStringLiteral("Visit Orvandel Main Page"), "m20", [this] { VisitHomePage(); });
+    m21 = item(m155, QStringLiteral("About Tallivorn"), "m21", [this] { About(); });
 }
 
 void Form1::CreateStaticBar()

@@ -3,9 +3,11 @@
 #include "base/FileHelpers.h"
 #include "filelist/FolderWalk.h"
 #include "base/ProgramPaths.h"
+#include "base/ProgramVersion.h"
 #include "base/UserInteraction.h"
 
-// The "&Help" menu: the help message, the sample files, the demo video and the maker's pages.
+// The "&Help" menu: the help message, the sample files, the demo video, the maker's pages and
+// the About box with the version and the licence.
 
 const QString Form1::HomePage = QStringLiteral("https://www.orvandel.example/");
 const QString Form1::FaqPage = QStringLiteral("https://www.orvandel.example/faq");
@@ -24,6 +26,19 @@ QString Form1::HelpText()
 void Form1::Help()
 {
     m_interaction.message(HelpText());
+}
+
+QString Form1::AboutText()
+{
+    const QString cr2 = QStringLiteral("\r\r");
+    return QStringLiteral("Tallivorn ") + ProgramVersion::Number() + cr2
+        + QStringLiteral("Counts the words, lines and characters in PDF files.") + cr2
+        + ProgramVersion::LicenceSentences();
+}
+
+void Form1::About()
+{
+    m_interaction.message(AboutText(), QStringLiteral("About Tallivorn"));
 }
 
 void Form1::LoadSampleFiles()

@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "results/Form2.h"
 #include "base/LocalPath.h"
+#include "base/ProgramVersion.h"
 #include "app/ProgramArguments.h"
 #include "app/QtUserInteraction.h"
 
@@ -32,7 +33,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (early.action == ProgramArguments::Action::ShowVersion) {
-        std::printf("tallivorn %s\n", PROJECT_VERSION);
+        std::fputs(ProgramVersion::VersionText(QStringLiteral("tallivorn")).toUtf8().constData(), stdout);
         return 0;
     }
 

@@ -3,6 +3,7 @@
 #include "cli/CountCommand.h"
 #include "cli/FileListInput.h"
 #include "base/LocalPath.h"
+#include "base/ProgramVersion.h"
 #include "cli/MergeCommand.h"
 #include "cli/MessageLines.h"
 #include "cluster/PartialFormat.h"
@@ -170,7 +171,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tallivorn-count"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
+    QCoreApplication::setApplicationVersion(ProgramVersion::Number());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -193,8 +194,10 @@ int main(int argc, char *argv[])
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::fputs(ProgramVersion::VersionText(QCoreApplication::applicationName()).toUtf8().constData(), stdout);
+        return 0;
+    }
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

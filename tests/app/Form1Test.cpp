@@ -47,6 +47,7 @@ private slots:
     void homePageOnlyWhenDrawGivesSeven_data();
     void homePageOnlyWhenDrawGivesSeven();
     void helpMessage();
+    void aboutNamesTheLicence();
     void skinFile();
     void firstStartDefaults();
     void storedOptions_data();
@@ -144,9 +145,9 @@ void Form1Test::menuTree_data()
                                          "-", "&Exit"};
     QTest::newRow("Options") << "m9" << QStringList{"m10", "m12"}
                              << QStringList{"Show Files Tab", "Show Options Tab"};
-    QTest::newRow("Help") << "m155" << QStringList{"m15", "m16", "m17", "m18", "m19", "m20"}
+    QTest::newRow("Help") << "m155" << QStringList{"m15", "m16", "m17", "m18", "m19", "m20", "m21"}
                           << QStringList{"Help", "Load Sample/Example Files", "Watch Old Demo Video", "-", "FAQ",
-                                         "Visit Orvandel Main Page"};
+                                         "Visit Orvandel Main Page", "About Tallivorn"};
 }
 
 void Form1Test::menuTree()
@@ -185,7 +186,7 @@ void Form1Test::menuBarTitlesAndNoShortcuts()
         QVERIFY2(action->shortcuts().isEmpty(), qPrintable(action->text()));
     // Every command can be chosen.
     for (const QAction *now : {form.m2, form.m3, form.m5, form.m6, form.m8, form.m10, form.m12, form.m15, form.m16,
-                               form.m17, form.m19, form.m20})
+                               form.m17, form.m19, form.m20, form.m21})
         QVERIFY2(now->isEnabled(), qPrintable(now->text()));
 }
 
@@ -392,6 +393,27 @@ void Form1Test::helpMessage()
                             "try this software before you purchase."));
     QVERIFY(messages[0].caption.isEmpty()); // the program's name
     QCOMPARE(messages[0].icon, UserInteraction::Icon::None);
+}
+
+void Form1Test::aboutNamesTheLicence()
+{
+    Form1Fixture fixture;
+    Form1 &form = fixture.start();
+    form.m21->trigger();
+    const auto messages = fixture.interaction().prompts(Kind::Message);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].caption, QStringLiteral("About Tallivorn"));
+    QCOMPARE(messages[0].icon, UserInteraction::Icon::None);
+    const QStringList paragraphs = messages[0].text.split(QStringLiteral("\r\r"));
+    QCOMPARE(paragraphs.size(), 3);
+    QCOMPARE(paragraphs[0], QStringLiteral("Tallivorn " PROJECT_VERSION));
+    QCOMPARE(paragraphs[1], QStringLiteral("Counts the words, lines and characters in PDF files."));
+    QCOMPARE(paragraphs[2],
+             QStringLiteral("Tallivorn is free software under the GNU General Public License, version 3 or later "
+                            "(GPL-3.0-or-later), and comes with NO WARRANTY, to the extent permitted by law. "
+                            "The licence: https://gnu.org/licenses/gpl.html"));
+    // The menu command and the box do not touch the file list.
+    QVERIFY(form.files().isEmpty());
 }
 
 void Form1Test::skinFile()

@@ -8,6 +8,32 @@
 
 using Action = ProgramArguments::Action;
 
+namespace {
+
+// What both programs print for --version: the GNU lines, the licence below the version.
+const QByteArray LicenceLines = "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                                "This is free software: you are free to change and redistribute it.\n"
+                                "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// Runs one of the built programs without any display; its exit code, or -1 when it did not end.
+int runWithoutDisplay(const QString &name, const QStringList &arguments, QByteArray *out, QByteArray *err = nullptr)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(variable);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(qEnvironmentVariable("TALLIVORN_BIN_DIR") + "/" + name, arguments);
+    if (!process.waitForFinished(30000))
+        return -1;
+    *out = process.readAllStandardOutput();
+    if (err)
+        *err = process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+} // namespace
+
 class ProgramArgumentsTest : public QObject
 {
     Q_OBJECT
@@ -17,6 +43,8 @@ private slots:
     void parses();
     void pathsGivenAreListedAsDroppedOnes();
     void helpAndVersionNeedNoDisplay();
+    void versionNamesTheLicence_data();
+    void versionNamesTheLicence();
 };
 
 void ProgramArgumentsTest::parses_data()
@@ -69,24 +97,40 @@ void ProgramArgumentsTest::pathsGivenAreListedAsDroppedOnes()
 
 void ProgramArgumentsTest::helpAndVersionNeedNoDisplay()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(name);
-    const QString program = qEnvironmentVariable("TALLIVORN_BIN_DIR") + "/tallivorn";
-    const auto run = [&](const QStringList &arguments, QByteArray *out) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(program, arguments);
-        if (!process.waitForFinished(30000))
-            return -1;
-        *out = process.readAllStandardOutput();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    };
     QByteArray out;
-    QCOMPARE(run({"--help"}, &out), 0);
+    QCOMPARE(runWithoutDisplay("tallivorn", {"--help"}, &out), 0);
     QVERIFY2(out.startsWith("Usage: tallivorn [FILE | FOLDER]...\n"), out.constData());
-    QCOMPARE(run({"a.pdf", "-v"}, &out), 0);
-    QCOMPARE(out, QByteArray("tallivorn " PROJECT_VERSION "\n"));
+    QCOMPARE(runWithoutDisplay("tallivorn", {"a.pdf", "-v"}, &out), 0);
+    QCOMPARE(out, QByteArray("tallivorn " PROJECT_VERSION "\n") + LicenceLines);
+}
+
+// Each program, asked for its version either way, prints its name and version on the first
+// line as before, then the licence, and nothing else.
+void ProgramArgumentsTest::versionNamesTheLicence_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("tallivorn --version") << "tallivorn" << QStringList{"--version"};
+    QTest::newRow("tallivorn -v") << "tallivorn" << QStringList{"-v"};
+    QTest::newRow("tallivorn, a file, then --version") << "tallivorn" << QStringList{"a.pdf", "--version"};
+    QTest::newRow("tallivorn-count --version") << "tallivorn-count" << QStringList{"--version"};
+    QTest::newRow("tallivorn-count -v") << "tallivorn-count" << QStringList{"-v"};
+    QTest::newRow("tallivorn-count, a file, then --version") << "tallivorn-count" << QStringList{"a.pdf", "--version"};
+}
+
+void ProgramArgumentsTest::versionNamesTheLicence()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QByteArray out;
+    QByteArray err;
+    QCOMPARE(runWithoutDisplay(program, arguments, &out, &err), 0);
+    const QList<QByteArray> lines = out.split('\n');
+    QCOMPARE(lines.size(), 5); // four lines and the empty rest after the last line end
+    QCOMPARE(lines[0], program.toUtf8() + " " PROJECT_VERSION);
+    QCOMPARE(lines[1], QByteArray("License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>."));
+    QCOMPARE(out, lines[0] + "\n" + LicenceLines);
+    QCOMPARE(err, QByteArray());
 }
 
 QTEST_MAIN(ProgramArgumentsTest)

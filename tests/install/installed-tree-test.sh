@@ -16,13 +16,45 @@ for f in bin/tallivorn bin/tallivorn-count libexec/tallivorn/pdftotext libexec/t
          share/icons/hicolor/48x48/apps/example.orvandel.Tallivorn.png \
          share/icons/hicolor/256x256/apps/example.orvandel.Tallivorn.png \
          share/man/man1/tallivorn-count.1 share/bash-completion/completions/tallivorn-count \
-         share/doc/tallivorn/partial-format.md share/tallivorn/Splash share/tallivorn/Video; do
+         share/doc/tallivorn/partial-format.md share/doc/tallivorn/copyright \
+         share/tallivorn/Splash share/tallivorn/Video; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 [ ! -e "$prefix/bin/pdftotext" ] || fail "the converter must not land on the PATH"
 desktop-file-validate "$prefix/share/applications/example.orvandel.Tallivorn.desktop"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/example.orvandel.Tallivorn.metainfo.xml" > /dev/null \
   || appstreamcli validate --no-net "$prefix/share/metainfo/example.orvandel.Tallivorn.metainfo.xml"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$prefix/share/metainfo/example.orvandel.Tallivorn.metainfo.xml" \
+  || fail "the metainfo does not give the program's licence as GPL-3.0-or-later"
+
+# The copyright file in Debian's machine-readable format: fields and their continuation lines in
+# paragraphs, all files under the programs' licence, and a stand-alone License paragraph for
+# each library, naming it.
+copyright=$prefix/share/doc/tallivorn/copyright
+[ "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] \
+  || fail "the copyright file does not start with its format line"
+bad=$(grep -nvE '^$|^[A-Z][A-Za-z-]*:( .*)?$|^ [^ ]|^ \.$' "$copyright" | head -n 1) || true
+[ -z "$bad" ] || fail "the copyright file's line $bad is no field, continuation or paragraph break"
+paragraph() { awk -v RS= -v first="$1" 'index($0 "\n", first "\n") == 1' "$copyright"; }
+grep -qx 'License: GPL-3.0-or-later' <<< "$(paragraph 'Files: *')" || fail "the copyright file's files are not GPL-3.0-or-later"
+while read -r licence library; do
+  found=$(paragraph "License: $licence")
+  [ -n "$found" ] || fail "the copyright file has no License paragraph for $licence"
+  grep -qF "$library" <<< "$found" || fail "the copyright file's $licence paragraph does not name $library"
+done <<'LICENCES'
+GPL-3.0-or-later /usr/share/common-licenses/GPL-3
+GPL-2.0-or-later poppler
+LGPL-3.0-only Qt 6
+Unicode-DFS-2016 ICU
+Apache-2.0 Tesseract
+BSD-2-Clause libxlsxwriter
+Zlib zlib
+MPL-2.0 LibreOffice UNO runtime
+AGPL-3.0-or-later MuPDF
+LICENCES
+for text in $(grep -oE '/usr/share/common-licenses/[A-Za-z0-9.-]+' "$copyright" | sort -u); do
+  [ -e "$text" ] || fail "the copyright file points to $text, which this system does not have"
+done
 
 # The programs look for their parts relative to themselves, wherever the tree lies.
 cp "$probe" "$prefix/bin/probe"
