@@ -5,6 +5,7 @@
 #include "converter/ExitStatus.h"
 #include "converter/PageText.h"
 #include "converter/TempFile.h"
+#include "GTestPrinters.h"
 #include "TestPdf.h"
 
 #include <QDir>
@@ -20,12 +21,6 @@
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
-
-// Failure messages show file names as text rather than as arrays of UTF-16 units.
-static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
