@@ -1,5 +1,6 @@
 #include "counting/ResultTable.h"
 #include "results/TextExport.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,12 +48,6 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -105,7 +100,7 @@ TEST(WriteFileAtomically, ReplacesWholeFileAsUtf8WithoutMark)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("results")); // no extension added
-    ASSERT_TRUE(writeFile(path, QByteArray(500, 'x')));
+    ASSERT_TRUE(WriteBytes(path, QByteArray(500, 'x')));
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(path, mode));
     EXPECT_EQ(WriteFileAtomically(path, QStringLiteral("é\r\n").toUtf8()), QString());
@@ -118,7 +113,7 @@ TEST(WriteFileAtomically, FailuresNameTheReasonAndLeaveTheTargetAlone)
 {
     QTemporaryDir folder;
     const QString readOnly = folder.filePath(QStringLiteral("locked.txt"));
-    ASSERT_TRUE(writeFile(readOnly, "old content"));
+    ASSERT_TRUE(WriteBytes(readOnly, "old content"));
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     EXPECT_EQ(WriteFileAtomically(readOnly, "new"), QStringLiteral("The file is read-only."));
     EXPECT_EQ(readAll(readOnly), QByteArray("old content"));
