@@ -284,7 +284,7 @@ void FilesWindowTest::saveWritesCsvOrTabSeparatedText()
     files.SaveButton->click();
     QCOMPARE(m_ui->prompts(Kind::SaveFile).first().caption, QStringLiteral("CSV Files (*.csv);;Text Files (*.txt);;All Files (*.*)"));
     QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
-    QCOMPARE(readAll(csv), QByteArray("File,Pages,Pages without text,Unreadable pages,Words,Lines,Characters with spaces,"
+    QCOMPARE(ReadBytes(csv), QByteArray("File,Pages,Pages without text,Unreadable pages,Words,Lines,Characters with spaces,"
                                       "Characters without spaces,Problem\r\n"
                                       "\"/docs/b, gaps.pdf\",8,\"3-4, 7\",,40,80,281,240,\r\n"
                                       "/docs/a locked.pdf,,,,,,,,protected by a password\r\n"
@@ -293,7 +293,7 @@ void FilesWindowTest::saveWritesCsvOrTabSeparatedText()
 
     m_ui->queueSaveFileName(text);
     files.Save();
-    QCOMPARE(QString::fromUtf8(readAll(text)), Header
+    QCOMPARE(QString::fromUtf8(ReadBytes(text)), Header
                                                    + "/docs/b, gaps.pdf\t8\t3-4, 7\t\t40\t80\t281\t240\t\r\n"
                                                      "/docs/a locked.pdf\t\t\t\t\t\t\t\tprotected by a password\r\n"
                                                      "/docs/c.pdf\t3\t\t\t300\t600\t2101\t1800\t\r\n"
@@ -313,7 +313,7 @@ void FilesWindowTest::saveWritesCsvOrTabSeparatedText()
     files.Save();
     QCOMPARE(m_ui->messageTexts().last(), QStringLiteral("The report could not be saved to ") + text
                                               + QStringLiteral(".\r\rThe file is read-only."));
-    QVERIFY(readAll(text).startsWith("File\tPages"));
+    QVERIFY(ReadBytes(text).startsWith("File\tPages"));
 }
 
 void FilesWindowTest::escapeAndBackCloseIt()

@@ -44,12 +44,6 @@ std::pair<ResultTable, std::vector<bool>> makeTable(bool perFile, const std::vec
     return {std::move(table), std::move(ticks)};
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 } // namespace
 
 // The file pads to header and cells and ends with an empty line; the clipboard pads to the
@@ -104,7 +98,7 @@ TEST(WriteFileAtomically, ReplacesWholeFileAsUtf8WithoutMark)
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(path, mode));
     EXPECT_EQ(WriteFileAtomically(path, QStringLiteral("é\r\n").toUtf8()), QString());
-    EXPECT_EQ(readAll(path), QByteArray("\xc3\xa9\r\n"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("\xc3\xa9\r\n"));
     EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser), mode);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("results")});
 }
@@ -116,7 +110,7 @@ TEST(WriteFileAtomically, FailuresNameTheReasonAndLeaveTheTargetAlone)
     ASSERT_TRUE(WriteBytes(readOnly, "old content"));
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     EXPECT_EQ(WriteFileAtomically(readOnly, "new"), QStringLiteral("The file is read-only."));
-    EXPECT_EQ(readAll(readOnly), QByteArray("old content"));
+    EXPECT_EQ(ReadBytes(readOnly), QByteArray("old content"));
 
     EXPECT_FALSE(WriteFileAtomically(folder.filePath(QStringLiteral("missing/out.txt")), "new").isEmpty());
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("missing"))));
