@@ -3,6 +3,7 @@
 
 #include "conversion/ConversionQueue.h"
 #include "StandInConverter.h"
+#include "TestFiles.h"
 #include "TestPdf.h"
 
 #include <QDir>
@@ -146,11 +147,6 @@ protected:
         return calls.open(QIODevice::ReadOnly) ? QString::fromUtf8(calls.readAll()).split('\n', Qt::SkipEmptyParts)
                                                : QStringList();
     }
-    static QByteArray Read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
     QStringList OutputFiles() const { return QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
     QTemporaryDir m_tools, m_docs, m_out;
@@ -164,8 +160,8 @@ TEST_F(ConversionQueueTest, SplitTextIsTheWholeText)
     ASSERT_EQ(done.size(), 2u);
     EXPECT_EQ(done[0].row, 0);
     EXPECT_EQ(done[1].row, 1);
-    EXPECT_EQ(Read(done[0].textPath), WholeText(m_long));
-    EXPECT_EQ(Read(done[1].textPath), WholeText(m_short));
+    EXPECT_EQ(ReadBytes(done[0].textPath), WholeText(m_long));
+    EXPECT_EQ(ReadBytes(done[1].textPath), WholeText(m_short));
     // The ranges were converted on their own, and joined: only the two texts are left.
     for (const char *range : {"-f 1 -l 113 ", "-f 114 -l 198 ", "-f 199 -l 261 ", "-f 262 -l 311 ",
                               "-f 312 -l 361 ", "-f 362 -l 411 ", "-f 412 -l 450 "})
@@ -179,7 +175,7 @@ TEST_F(ConversionQueueTest, PasswordReachesThePageCountAndEveryRange)
 {
     const std::vector<ConvertedFile> done = Convert({m_locked}, "pw");
     ASSERT_EQ(done.size(), 1u);
-    EXPECT_EQ(Read(done[0].textPath), WholeText(m_long));
+    EXPECT_EQ(ReadBytes(done[0].textPath), WholeText(m_long));
     // The page count, the other converter opening the file, and the seven ranges.
     EXPECT_EQ(Calls().size(), 9);
     EXPECT_EQ(Calls().filter("-opw pw ").size(), 9);
@@ -197,7 +193,7 @@ TEST_F(ConversionQueueTest, AFailedRangeFailsItsFileOnceAndLeavesNothing)
     ASSERT_EQ(done.size(), 2u);
     EXPECT_TRUE(done[0].textPath.isEmpty());
     EXPECT_EQ(done[0].failure.reason, ConversionFailure::Reason::Damaged);
-    EXPECT_EQ(Read(done[1].textPath), WholeText(m_short));
+    EXPECT_EQ(ReadBytes(done[1].textPath), WholeText(m_short));
     EXPECT_EQ(OutputFiles(), QStringList({"2.txt"}));
 }
 
@@ -220,8 +216,8 @@ TEST_F(ConversionQueueTest, AFileReplacedWhileItsRangesConvertIsConvertedAgainWh
     const std::vector<ConvertedFile> done = Convert({changing, m_short});
     ASSERT_EQ(done.size(), 2u);
     ASSERT_FALSE(done[0].textPath.isEmpty()) << int(done[0].failure.reason);
-    EXPECT_TRUE(Read(done[0].textPath) == replacementText) << "the text of two documents joined";
-    EXPECT_EQ(Read(done[1].textPath), WholeText(m_short));
+    EXPECT_TRUE(ReadBytes(done[0].textPath) == replacementText) << "the text of two documents joined";
+    EXPECT_EQ(ReadBytes(done[1].textPath), WholeText(m_short));
     EXPECT_EQ(OutputFiles(), QStringList({"1.txt", "2.txt"}));
 }
 
@@ -242,8 +238,8 @@ TEST_F(ConversionQueueTest, AFileTruncatedWhileItsRangesConvertIsReportedOrCount
     if (done[0].textPath.isEmpty())
         EXPECT_NE(done[0].failure.reason, ConversionFailure::Reason::CannotWrite);
     else
-        EXPECT_TRUE(status == 0 && Read(done[0].textPath) == nowText) << "neither the old text nor the new";
-    EXPECT_EQ(Read(done[1].textPath), WholeText(m_short));
+        EXPECT_TRUE(status == 0 && ReadBytes(done[0].textPath) == nowText) << "neither the old text nor the new";
+    EXPECT_EQ(ReadBytes(done[1].textPath), WholeText(m_short));
 }
 
 // A converter that crashes on one file fails that file alone; the next file gets a new one.
@@ -255,8 +251,8 @@ TEST_F(ConversionQueueTest, AConverterCrashFailsOnlyItsFile)
     ASSERT_EQ(done.size(), 3u);
     EXPECT_EQ(done[0].failure.reason, ConversionFailure::Reason::ConverterCrashed);
     EXPECT_TRUE(done[0].textPath.isEmpty());
-    EXPECT_EQ(Read(done[1].textPath), WholeText(m_short));
-    EXPECT_EQ(Read(done[2].textPath), WholeText(m_short));
+    EXPECT_EQ(ReadBytes(done[1].textPath), WholeText(m_short));
+    EXPECT_EQ(ReadBytes(done[2].textPath), WholeText(m_short));
 }
 
 // A converter killed between two files is replaced; the next file does not fail for it.
@@ -268,7 +264,7 @@ TEST_F(ConversionQueueTest, AConverterKilledWhileIdleIsReplaced)
     queue.add(0, m_short, {}, m_out.filePath("1.txt"));
     ASSERT_TRUE(queue.waitForConverter({}));
     ASSERT_TRUE(queue.takeFinished().has_value());
-    const pid_t first = pid_t(Read(workers).trimmed().toInt());
+    const pid_t first = pid_t(ReadBytes(workers).trimmed().toInt());
     ASSERT_EQ(::kill(first, SIGKILL), 0);
     QThread::msleep(100);
 
@@ -276,8 +272,8 @@ TEST_F(ConversionQueueTest, AConverterKilledWhileIdleIsReplaced)
     ASSERT_TRUE(queue.waitForConverter({}));
     const std::optional<ConvertedFile> second = queue.takeFinished();
     ASSERT_TRUE(second.has_value());
-    EXPECT_EQ(Read(second->textPath), WholeText(m_short));
-    EXPECT_NE(pid_t(Read(workers).split('\n').at(1).toInt()), first);
+    EXPECT_EQ(ReadBytes(second->textPath), WholeText(m_short));
+    EXPECT_NE(pid_t(ReadBytes(workers).split('\n').at(1).toInt()), first);
 }
 
 // A run that stops goes away with its queue: every converter at work ends at once.
@@ -292,13 +288,13 @@ TEST_F(ConversionQueueTest, GoingAwayEndsEveryConverter)
         queue.add(0, m_long, {}, m_out.filePath("1.txt"));
         // The page count and the other converter opening the file are answered; then two
         // ranges start and never end.
-        const auto rangesStarting = [&] { return Read(pids).count('\n') < 2 && clock.elapsed() < 20000; };
+        const auto rangesStarting = [&] { return ReadBytes(pids).count('\n') < 2 && clock.elapsed() < 20000; };
         while (rangesStarting())
             queue.waitForConverter(rangesStarting);
-        ASSERT_EQ(Read(pids).count('\n'), 2) << "the ranges did not start";
+        ASSERT_EQ(ReadBytes(pids).count('\n'), 2) << "the ranges did not start";
     }
     EXPECT_LT(clock.elapsed(), 20000);
-    for (const QByteArray &pid : Read(pids).trimmed().split('\n'))
+    for (const QByteArray &pid : ReadBytes(pids).trimmed().split('\n'))
         EXPECT_TRUE(::kill(pid_t(pid.toInt()), 0) != 0 && errno == ESRCH) << "converter " << pid.toStdString() << " still runs";
     EXPECT_EQ(OutputFiles(), QStringList());
 }

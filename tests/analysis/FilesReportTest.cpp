@@ -1,42 +1,27 @@
 #include "report/FilesReport.h"
 #include "report/FilesReportText.h"
 #include "base/LocalPath.h"
+#include "ReportRows.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-PageList pagesOf(std::initializer_list<int> numbers)
-{
-    PageList pages;
-    for (const int n : numbers)
-        AddPage(pages, n);
-    return pages;
-}
-
 TEST(PageRanges, RunsOfPagesBecomeRanges)
 {
     EXPECT_EQ(PageRangesText({}), "");
-    EXPECT_EQ(PageRangesText(pagesOf({12})), "12");
-    EXPECT_EQ(PageRangesText(pagesOf({3, 4, 5, 6, 7, 12})), "3-7, 12");
-    EXPECT_EQ(PageRangesText(pagesOf({1, 2, 4, 6, 7})), "1-2, 4, 6-7");
-    EXPECT_EQ(pagesOf({3, 4, 5, 7}), (PageList{{3, 5}, {7, 7}}));
-    EXPECT_EQ(PageCount(pagesOf({3, 4, 5, 6, 7, 12})), 6);
+    EXPECT_EQ(PageRangesText(PagesOf({12})), "12");
+    EXPECT_EQ(PageRangesText(PagesOf({3, 4, 5, 6, 7, 12})), "3-7, 12");
+    EXPECT_EQ(PageRangesText(PagesOf({1, 2, 4, 6, 7})), "1-2, 4, 6-7");
+    EXPECT_EQ(PagesOf({3, 4, 5, 7}), (PageList{{3, 5}, {7, 7}}));
+    EXPECT_EQ(PageCount(PagesOf({3, 4, 5, 6, 7, 12})), 6);
 }
 
-FileReport counted(int position, const QString &file, std::int64_t pages, PageList withoutText, std::int64_t words)
+// A counted file's numbers here, from its words: a line for every two, five letters and a space
+// to a word, and one character more.
+Totals numbersOf(std::int64_t words)
 {
-    FileReport row;
-    row.position = position;
-    row.file = file;
-    row.counted = true;
-    row.pages.count = pages;
-    row.pages.withoutText = std::move(withoutText);
-    row.totals.words = words;
-    row.totals.lines = words / 2;
-    row.totals.charactersWithSpaces = 6 * words + 1;
-    row.totals.charactersWithoutSpaces = 5 * words;
-    return row;
+    return Totals{words, words / 2, 6 * words + 1, 5 * words};
 }
 
 FileReport failed(int position, const QString &file, const QString &problem)
@@ -52,16 +37,16 @@ FileReport failed(int position, const QString &file, const QString &problem)
 TEST(FilesReport, RowsKeepListOrderAndMergeByPosition)
 {
     FilesReport first, second;
-    first.set(counted(2, "c.pdf", 3, {}, 30));
-    first.set(counted(0, "a.pdf", 1, {}, 10));
+    first.set(CountedRow(2, "c.pdf", 3, {}, numbersOf(30)));
+    first.set(CountedRow(0, "a.pdf", 1, {}, numbersOf(10)));
     second.set(failed(1, "b.pdf", "damaged PDF file"));
-    second.set(counted(3, "a.pdf", 1, {}, 10)); // listed twice: a row each
+    second.set(CountedRow(3, "a.pdf", 1, {}, numbersOf(10))); // listed twice: a row each
     first.merge(second);
     ASSERT_EQ(first.files().size(), 4u);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(first.files()[std::size_t(i)].position, i);
     // A row set again for its position replaces the old one.
-    first.set(counted(2, "c.pdf", 4, {{2, 2}}, 31));
+    first.set(CountedRow(2, "c.pdf", 4, {{2, 2}}, numbersOf(31)));
     EXPECT_EQ(first.files()[2].pages.count, 4);
     EXPECT_EQ(first.files().size(), 4u);
 
@@ -76,10 +61,10 @@ TEST(FilesReport, RowsKeepListOrderAndMergeByPosition)
 FilesReport sampleReport()
 {
     FilesReport report;
-    report.set(counted(0, "/docs/scan, part 1.pdf", 12, pagesOf({3, 4, 7}), 240));
+    report.set(CountedRow(0, "/docs/scan, part 1.pdf", 12, PagesOf({3, 4, 7}), numbersOf(240)));
     report.set(failed(1, "/docs/locked.pdf", "protected by a password"));
-    FileReport glyphs = counted(2, "/docs/\"odd\".pdf", 2, {}, 4);
-    glyphs.pages.unreadable = pagesOf({2});
+    FileReport glyphs = CountedRow(2, "/docs/\"odd\".pdf", 2, {}, numbersOf(4));
+    glyphs.pages.unreadable = PagesOf({2});
     report.set(glyphs);
     return report;
 }
@@ -112,7 +97,7 @@ TEST(FilesReportText, CommaSeparatedQuotesWhatNeedsIt)
 TEST(FilesReportText, AlignedLikeTheWordTable)
 {
     FilesReport report;
-    report.set(counted(0, "a.pdf", 12, pagesOf({3, 4, 7}), 240));
+    report.set(CountedRow(0, "a.pdf", 12, PagesOf({3, 4, 7}), numbersOf(240)));
     report.set(failed(1, "tab\there.pdf", "damaged PDF file"));
     const QString text = AlignedText(FilesReportTable(report), u"\n");
     const QStringList lines = text.split('\n');
@@ -130,17 +115,17 @@ TEST(FilesReportText, AlignedLikeTheWordTable)
 TEST(FilesReportText, ANameThatIsNoUtf8ShowsReplacementCharacters)
 {
     FilesReport report;
-    report.set(counted(0, PathFromLocalBytes("caf\xE9.pdf"), 1, {}, 1));
+    report.set(CountedRow(0, PathFromLocalBytes("caf\xE9.pdf"), 1, {}, numbersOf(1)));
     EXPECT_EQ(LocalBytesFromPath(report.files()[0].file), "caf\xE9.pdf");
     EXPECT_EQ(FilesReportTable(report)[1][0], QString::fromUtf8("caf\xEF\xBF\xBD.pdf"));
 }
 
 TEST(FilesReportText, WarningsNameThePages)
 {
-    FileReport row = counted(0, "book.pdf", 40, pagesOf({3, 4, 5, 6, 7, 12}), 9000);
+    FileReport row = CountedRow(0, "book.pdf", 40, PagesOf({3, 4, 5, 6, 7, 12}), numbersOf(9000));
     EXPECT_EQ(PagesWithoutTextWarning(row), "6 of 40 pages hold no text (3-7, 12): scanned pages are not counted");
     EXPECT_EQ(UnreadablePagesWarning(row), "");
-    row.pages.unreadable = pagesOf({20, 21});
+    row.pages.unreadable = PagesOf({20, 21});
     EXPECT_EQ(UnreadablePagesWarning(row),
               "2 of 40 pages hold mostly unreadable characters (20-21): fonts without a character map give no words");
     EXPECT_EQ(PagesWithoutTextWarning(failed(1, "x.pdf", "damaged PDF file")), "");

@@ -3,10 +3,10 @@
 #include "app/AppSettings.h"
 #include "app/Splash.h"
 #include "filelist/TextListModel.h"
+#include "TestFiles.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -36,13 +36,6 @@ void writePicture(const QString &path, int width, int height)
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(Qt::darkBlue);
     QVERIFY(picture.save(path));
-}
-
-void writeFile(const QString &path, const QByteArray &content = "x")
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 } // namespace
@@ -126,7 +119,7 @@ void SplashAndHelpTest::noSplash()
     if (file.endsWith(".png"))
         writePicture(m_data->filePath("Splash/" + file), 40, 30);
     else if (!file.isEmpty())
-        writeFile(m_data->filePath("Splash/" + file), "not a picture");
+        QVERIFY(WriteBytes(m_data->filePath("Splash/" + file), "not a picture"));
     AppSettings settings(fixture.interaction().settings());
     Splash splash(settings, m_data->filePath("Splash"));
     ShowCounter counter;
@@ -148,7 +141,7 @@ void SplashAndHelpTest::samplesLoadedTwiceAndFolderOffered()
     QFETCH(bool, openFolder);
     const QStringList names{"a.pdf", "b c.pdf", "notes.txt"};
     for (const QString &name : names)
-        writeFile(m_data->filePath("Samples/" + name));
+        QVERIFY(WriteBytes(m_data->filePath("Samples/" + name), "x"));
     Form1Fixture fixture;
     ScriptedInteraction &ui = fixture.interaction();
     Form1 &form = fixture.start();
@@ -177,9 +170,9 @@ void SplashAndHelpTest::demoVideoAndPages()
     ScriptedInteraction &ui = fixture.interaction();
     Form1 &form = fixture.start();
     const QString video = m_data->filePath("Video");
-    writeFile(video + "/.hidden.webm");
+    QVERIFY(WriteBytes(video + "/.hidden.webm", "x"));
     form.m17->trigger(); // only a hidden file: the folder itself opens
-    writeFile(video + "/demo.webm");
+    QVERIFY(WriteBytes(video + "/demo.webm", "x"));
     form.m17->trigger();
     form.m19->trigger();
     form.m20->trigger();

@@ -2,6 +2,7 @@
 // naive counting, both output layouts, several files, and the command line itself.
 
 #include "CountProcess.h"
+#include "GTestPrinters.h"
 
 #include <QTemporaryDir>
 

@@ -99,13 +99,3 @@ bool SetOldModificationTime(const QString &path)
     const timespec times[2] = {{1000000000, 0}, {1000000000, 0}}; // September 2001
     return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
-
-void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-void PrintTo(const QByteArray &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <map>
-#include <ostream>
 #include <string>
 
 // Running tallivorn-count as a separate process, the way a script runs it, and watching the
@@ -49,7 +48,3 @@ TreeSnapshot SnapshotTree(const QString &folder);
 // Sets a file's modification time to a whole second well in the past, so that a rewrite
 // with the same bytes still shows.
 bool SetOldModificationTime(const QString &path);
-
-// Failure messages show strings as text rather than as arrays of UTF-16 units.
-void PrintTo(const QString &s, std::ostream *os);
-void PrintTo(const QByteArray &s, std::ostream *os);

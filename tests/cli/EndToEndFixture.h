@@ -5,6 +5,7 @@
 // anything in its temporary folder.
 
 #include "CountProcess.h"
+#include "GTestPrinters.h"
 #include "StandInConverter.h"
 #include "TestPdf.h"
 

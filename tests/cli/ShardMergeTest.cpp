@@ -3,6 +3,7 @@
 // whole list prints, byte for byte, with the same status and messages.
 
 #include "CountProcess.h"
+#include "GTestPrinters.h"
 #include "StandInConverter.h"
 #include "TestPdf.h"
 

@@ -3,6 +3,7 @@
 // and an empty PDF); and the warnings about such pages of a run without it.
 
 #include "CountProcess.h"
+#include "GTestPrinters.h"
 #include "TestPdf.h"
 
 #include <QTemporaryDir>

@@ -5,6 +5,8 @@
 #include "converter/ExitStatus.h"
 #include "converter/PageText.h"
 #include "converter/TempFile.h"
+#include "GTestPrinters.h"
+#include "TestFiles.h"
 #include "TestPdf.h"
 
 #include <QDir>
@@ -20,12 +22,6 @@
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
-
-// Failure messages show file names as text rather than as arrays of UTF-16 units.
-static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -55,12 +51,6 @@ protected:
         EXPECT_TRUE(process.waitForFinished(60000)) << "converter did not finish";
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardError()), process.readAllStandardOutput()};
-    }
-
-    static QByteArray Read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
     // Every file under the folder, hidden ones (a leftover temporary file) included.
@@ -115,20 +105,20 @@ TEST_F(ConverterTest, WritesLinesWithCrLfAndAFormFeedAfterEachPage)
 {
     MakePdf("two.pdf", {{"First line (with) back\\slash", "Second line"}, {"Page two caf\u00e9"}});
     ASSERT_EQ(Convert({Path("two.pdf"), Path("out.txt")}).exitCode, 0);
-    EXPECT_EQ(Read(Path("out.txt")),
+    EXPECT_EQ(ReadBytes(Path("out.txt")),
               "First line (with) back\\slash\r\nSecond line\r\n\r\n\fPage two caf\xC3\xA9\r\n\r\n\f");
 
     // An empty page still has its form feed, and only one.
     MakePdf("gap.pdf", {{"before"}, {}, {"after"}});
     ASSERT_EQ(Convert({Path("gap.pdf"), Path("gap.txt")}).exitCode, 0);
-    EXPECT_EQ(Read(Path("gap.txt")), "before\r\n\r\n\f\fafter\r\n\r\n\f");
+    EXPECT_EQ(ReadBytes(Path("gap.txt")), "before\r\n\r\n\f\fafter\r\n\r\n\f");
 }
 
 TEST_F(ConverterTest, SpellsOutLigaturesFoundInThePdf)
 {
     MakePdf("lig.pdf", {{QString::fromUtf8("\uFB01le o\uFB03ce \uFB00 \uFB02 \uFB04 \uFB06")}});
     ASSERT_EQ(Convert({Path("lig.pdf"), Path("lig.txt")}).exitCode, 0);
-    EXPECT_EQ(Read(Path("lig.txt")), "file office ff fl ffl st\r\n\r\n\f");
+    EXPECT_EQ(ReadBytes(Path("lig.txt")), "file office ff fl ffl st\r\n\r\n\f");
 }
 
 // A font named but not embedded, from one of the standard Chinese, Japanese and Korean
@@ -139,7 +129,7 @@ TEST_F(ConverterTest, ReadsChineseTextInAStandardFontThatIsNotEmbedded)
     ASSERT_TRUE(WriteChinesePdf(Path("zh.pdf"), QString::fromUtf8("\u4F60\u597D\u4E16\u754C\u4E2D\u6587")));
     const RunResult run = Convert({Path("zh.pdf"), Path("zh.txt")});
     ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
-    EXPECT_EQ(Read(Path("zh.txt")), "\u4F60\u597D\u4E16\u754C\u4E2D\u6587\r\n\r\n\f");
+    EXPECT_EQ(ReadBytes(Path("zh.txt")), "\u4F60\u597D\u4E16\u754C\u4E2D\u6587\r\n\r\n\f");
 }
 
 TEST_F(ConverterTest, OpensEncryptedPdfsOnlyWithAPassword)
@@ -157,14 +147,14 @@ TEST_F(ConverterTest, OpensEncryptedPdfsOnlyWithAPassword)
     for (const QString &password : QStringList{"us\"er pw", "owner pw"}) {
         ASSERT_EQ(Convert({"-opw", password, "--", Path("locked.pdf"), Path("out.txt")}).exitCode, 0)
             << password.toStdString();
-        EXPECT_EQ(Read(Path("out.txt")), expected);
+        EXPECT_EQ(ReadBytes(Path("out.txt")), expected);
         QFile::remove(Path("out.txt"));
     }
     // Encrypted with an empty user password: opens as it is, and a password given anyway does no harm.
     ASSERT_EQ(Convert({Path("owneronly.pdf"), Path("a.txt")}).exitCode, 0);
-    EXPECT_EQ(Read(Path("a.txt")), expected);
+    EXPECT_EQ(ReadBytes(Path("a.txt")), expected);
     ASSERT_EQ(Convert({"-opw", "anything", Path("owneronly.pdf"), Path("b.txt")}).exitCode, 0);
-    EXPECT_EQ(Read(Path("b.txt")), expected);
+    EXPECT_EQ(ReadBytes(Path("b.txt")), expected);
 }
 
 TEST_F(ConverterTest, UnreadableFilesFailWithoutWritingAFile)
@@ -239,7 +229,7 @@ TEST_F(ConverterTest, ConvertsAPageRange)
         QFile::remove(Path("out.txt"));
         const RunResult run = Convert(c.options + QStringList{"--", Path("five.pdf"), Path("out.txt")});
         ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
-        EXPECT_EQ(Read(Path("out.txt")), c.text);
+        EXPECT_EQ(ReadBytes(Path("out.txt")), c.text);
         EXPECT_EQ(Files(), QStringList({"five.pdf", "out.txt"}));
     }
 }
@@ -290,11 +280,11 @@ TEST_F(ConverterTest, ServesCommandsOneAfterAnother)
     EXPECT_EQ(ask({"-f", "1", "-l", "2", "--", pdf, Path("a.txt")}), "0 \n");
     EXPECT_EQ(ask({Path("notes.txt"), Path("b.txt")}), "4 pdftotext: '" + Path("notes.txt").toUtf8() + "' is not a PDF file\n");
     EXPECT_EQ(ask({"-f", "3", "--", pdf, Path("b.txt")}), "0 \n");
-    EXPECT_EQ(Read(Path("a.txt")) + Read(Path("b.txt")), "one\r\n\r\n\ftwo\r\n\r\n\f\ffour\r\n\r\n\ffive\r\n\r\n\f");
+    EXPECT_EQ(ReadBytes(Path("a.txt")) + ReadBytes(Path("b.txt")), "one\r\n\r\n\ftwo\r\n\r\n\f\ffour\r\n\r\n\ffive\r\n\r\n\f");
 
     MakePdf("five.pdf", {{"changed"}});
     EXPECT_EQ(ask({"--", pdf, Path("c.txt")}), "0 \n");
-    EXPECT_EQ(Read(Path("c.txt")), "changed\r\n\r\n\f");
+    EXPECT_EQ(ReadBytes(Path("c.txt")), "changed\r\n\r\n\f");
     EXPECT_EQ(ask({"-opw", "pw", Path("locked.pdf"), Path("d.txt")}), "0 \n");
     EXPECT_EQ(ask({"-opw", "wrong", Path("locked.pdf"), Path("e.txt")}).left(2), "7 ");
     EXPECT_EQ(ask({Path("locked.pdf"), Path("e.txt")}).left(2), "6 ");
@@ -348,12 +338,12 @@ TEST_F(ConverterTest, WritesNextToThePdfWithoutATextFileArgument)
     ASSERT_EQ(Convert({Path("a.b/noextension")}).exitCode, 0);
     EXPECT_EQ(QDir(Path("a.b")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               QStringList({"noextension", "noextension.txt", "report.PDF", "report.txt"}));
-    EXPECT_EQ(Read(Path("a.b/report.txt")), "Some words\r\n\r\n\f");
+    EXPECT_EQ(ReadBytes(Path("a.b/report.txt")), "Some words\r\n\r\n\f");
 
     // A PDF whose name already ends in .txt would be replaced by its own text: refused.
-    const QByteArray pdfBytes = Read(MakePdf("odd.txt"));
+    const QByteArray pdfBytes = ReadBytes(MakePdf("odd.txt"));
     ExpectFailure({Path("odd.txt")}, ConverterExit::CannotWrite, Files());
-    EXPECT_EQ(Read(Path("odd.txt")), pdfBytes);
+    EXPECT_EQ(ReadBytes(Path("odd.txt")), pdfBytes);
 }
 
 TEST_F(ConverterTest, TakesAwkwardPathsAsTheyAre)
@@ -363,7 +353,7 @@ TEST_F(ConverterTest, TakesAwkwardPathsAsTheyAre)
         MakePdf(name);
         const QString textPath = Path(name).chopped(4) + " out \"1\".txt";
         ASSERT_EQ(Convert({"--", Path(name), textPath}).exitCode, 0);
-        EXPECT_EQ(Read(textPath), "Some words\r\n\r\n\f");
+        EXPECT_EQ(ReadBytes(textPath), "Some words\r\n\r\n\f");
     }
     // Relative, from the PDF's own folder: the dash would read as an option without "--".
     QProcess process;
@@ -371,7 +361,7 @@ TEST_F(ConverterTest, TakesAwkwardPathsAsTheyAre)
     process.start(qEnvironmentVariable("TALLIVORN_CONVERTER"), {"--", "-starts-with-dash.pdf"});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_EQ(Read(Path("-starts-with-dash.txt")), "Some words\r\n\r\n\f");
+    EXPECT_EQ(ReadBytes(Path("-starts-with-dash.txt")), "Some words\r\n\r\n\f");
 }
 
 TEST_F(ConverterTest, ReplacesAnExistingTextFileButNotAFolder)
@@ -382,7 +372,7 @@ TEST_F(ConverterTest, ReplacesAnExistingTextFileButNotAFolder)
     old.write(QByteArray(100000, 'x'));
     old.close();
     ASSERT_EQ(Convert({Path("a.pdf")}).exitCode, 0);
-    EXPECT_EQ(Read(Path("a.txt")), "Some words\r\n\r\n\f");
+    EXPECT_EQ(ReadBytes(Path("a.txt")), "Some words\r\n\r\n\f");
     EXPECT_EQ(Files(), QStringList({"a.pdf", "a.txt"}));
 
     // Found out only when the finished text is renamed: the temporary file goes too.

@@ -4,6 +4,7 @@
 #include "results/LinkLabel.h"
 #include "Form2Fixture.h"
 #include "results/ResultsModel.h"
+#include "ReportRows.h"
 #include "ResultsTables.h"
 #include "ScriptedInteraction.h"
 
@@ -23,32 +24,24 @@ using Kind = ScriptedInteraction::Kind;
 
 namespace {
 
-FileReport counted(int position, const QString &file, std::int64_t pages, PageList withoutText, std::int64_t words)
+// A counted file's numbers here, from its words: two lines a word, six letters and a space to a
+// word, and one character more.
+Totals numbersOf(std::int64_t words)
 {
-    FileReport row;
-    row.position = position;
-    row.file = file;
-    row.counted = true;
-    row.pages.count = pages;
-    row.pages.withoutText = std::move(withoutText);
-    row.totals.words = words;
-    row.totals.lines = 2 * words;
-    row.totals.charactersWithSpaces = 7 * words + 1;
-    row.totals.charactersWithoutSpaces = 6 * words;
-    return row;
+    return Totals{words, 2 * words, 7 * words + 1, 6 * words};
 }
 
 // Three files: one with pages 3-4 and 7 empty, one that could not be read, one of three pages.
 FilesReport threeFiles()
 {
     FilesReport report;
-    report.set(counted(0, QStringLiteral("/docs/b, gaps.pdf"), 8, {{3, 4}, {7, 7}}, 40));
+    report.set(CountedRow(0, QStringLiteral("/docs/b, gaps.pdf"), 8, {{3, 4}, {7, 7}}, numbersOf(40)));
     FileReport locked;
     locked.position = 1;
     locked.file = QStringLiteral("/docs/a locked.pdf");
     locked.problem = QStringLiteral("protected by a password");
     report.set(locked);
-    report.set(counted(2, QStringLiteral("/docs/c.pdf"), 3, {}, 300));
+    report.set(CountedRow(2, QStringLiteral("/docs/c.pdf"), 3, {}, numbersOf(300)));
     return report;
 }
 
@@ -162,8 +155,9 @@ void FilesWindowTest::captions()
 
     FilesReport report;
     for (int i = 0; i < files; ++i)
-        report.set(counted(i, QStringLiteral("f%1.pdf").arg(i), i == 0 ? 11 : 0,
-                           i == 0 && pagesWithoutText ? PageList{{1, pagesWithoutText}} : PageList{}, 1));
+        report.set(CountedRow(i, QStringLiteral("f%1.pdf").arg(i), i == 0 ? 11 : 0,
+                              i == 0 && pagesWithoutText ? PageList{{1, pagesWithoutText}} : PageList{},
+                              numbersOf(1)));
     showRun(report);
     const QString text = m_form->Label5->text();
     QCOMPARE(m_form->Label5->accessibleName(), caption);
@@ -290,7 +284,7 @@ void FilesWindowTest::saveWritesCsvOrTabSeparatedText()
     files.SaveButton->click();
     QCOMPARE(m_ui->prompts(Kind::SaveFile).first().caption, QStringLiteral("CSV Files (*.csv);;Text Files (*.txt);;All Files (*.*)"));
     QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
-    QCOMPARE(readAll(csv), QByteArray("File,Pages,Pages without text,Unreadable pages,Words,Lines,Characters with spaces,"
+    QCOMPARE(ReadBytes(csv), QByteArray("File,Pages,Pages without text,Unreadable pages,Words,Lines,Characters with spaces,"
                                       "Characters without spaces,Problem\r\n"
                                       "\"/docs/b, gaps.pdf\",8,\"3-4, 7\",,40,80,281,240,\r\n"
                                       "/docs/a locked.pdf,,,,,,,,protected by a password\r\n"
@@ -299,7 +293,7 @@ void FilesWindowTest::saveWritesCsvOrTabSeparatedText()
 
     m_ui->queueSaveFileName(text);
     files.Save();
-    QCOMPARE(QString::fromUtf8(readAll(text)), Header
+    QCOMPARE(QString::fromUtf8(ReadBytes(text)), Header
                                                    + "/docs/b, gaps.pdf\t8\t3-4, 7\t\t40\t80\t281\t240\t\r\n"
                                                      "/docs/a locked.pdf\t\t\t\t\t\t\t\tprotected by a password\r\n"
                                                      "/docs/c.pdf\t3\t\t\t300\t600\t2101\t1800\t\r\n"
@@ -319,7 +313,7 @@ void FilesWindowTest::saveWritesCsvOrTabSeparatedText()
     files.Save();
     QCOMPARE(m_ui->messageTexts().last(), QStringLiteral("The report could not be saved to ") + text
                                               + QStringLiteral(".\r\rThe file is read-only."));
-    QVERIFY(readAll(text).startsWith("File\tPages"));
+    QVERIFY(ReadBytes(text).startsWith("File\tPages"));
 }
 
 void FilesWindowTest::escapeAndBackCloseIt()
@@ -344,7 +338,7 @@ void FilesWindowTest::aNewRunRefillsTheOpenWindow()
     showRun(threeFiles());
     FilesWindow &files = openFiles();
     FilesReport one;
-    one.set(counted(0, QStringLiteral("/docs/new.pdf"), 2, {}, 5));
+    one.set(CountedRow(0, QStringLiteral("/docs/new.pdf"), 2, {}, numbersOf(5)));
     m_form->setFilesReport(one);
     QCOMPARE(files.model().rowCount(), 2);
     QCOMPARE(files.model().index(0, 0).data().toString(), QStringLiteral("/docs/new.pdf"));

@@ -2,6 +2,7 @@
 
 #include "results/Form2.h"
 #include "ScriptedInteraction.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -34,12 +35,6 @@ protected:
         m_form.reset();
         m_main.reset();
         m_ui.reset();
-    }
-
-    static QByteArray readAll(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
 
     // A part of an .xlsx workbook as stored in it, such as "xl/worksheets/sheet1.xml".

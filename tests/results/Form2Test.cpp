@@ -293,7 +293,7 @@ void Form2Test::saveAsksAndWrites()
     m_form->SaveResults();
     QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
     QCOMPARE(m_ui->prompts(Kind::Question).size(), 0);
-    QCOMPARE(readAll(path), QByteArray("Words\tCount\t\r\nabc  \t12   \t\r\n\r\n"));
+    QCOMPARE(ReadBytes(path), QByteArray("Words\tCount\t\r\nabc  \t12   \t\r\n\r\n"));
 
     // The same name again: asked first; No leaves the file as it is.
     m_form->model().setAllTicked(true);
@@ -305,13 +305,13 @@ void Form2Test::saveAsksAndWrites()
     QCOMPARE(m_ui->prompts()[1].kind, Kind::Question);
     QCOMPARE(m_ui->prompts()[1].text, QStringLiteral("Are you sure you wish to overwrite ") + path + QStringLiteral(" ?"));
     QVERIFY(m_ui->prompts()[1].caption.isEmpty());
-    QCOMPARE(readAll(path), QByteArray("Words\tCount\t\r\nabc  \t12   \t\r\n\r\n"));
+    QCOMPARE(ReadBytes(path), QByteArray("Words\tCount\t\r\nabc  \t12   \t\r\n\r\n"));
 
     // Yes replaces it.
     m_ui->queueSaveFileName(path);
     m_ui->queueYesNo(true);
     m_form->dispatchCommand(1000);
-    QCOMPARE(readAll(path), QByteArray("Words\tCount\t\r\nabc  \t12   \t\r\na    \t7    \t\r\n\r\n"));
+    QCOMPARE(ReadBytes(path), QByteArray("Words\tCount\t\r\nabc  \t12   \t\r\na    \t7    \t\r\n\r\n"));
     QCOMPARE(m_ui->messageTexts().last(), QStringLiteral("Done."));
     QCOMPARE(m_form->model().ticks(), std::vector<bool>(2, true)); // the table stays as it was
 }
@@ -329,7 +329,7 @@ void Form2Test::saveReportsAFileItCannotWrite()
     m_ui->queueSaveFileName(path);
     m_ui->queueYesNo(true);
     m_form->SaveResults();
-    QCOMPARE(readAll(path), QByteArray("keep me"));
+    QCOMPARE(ReadBytes(path), QByteArray("keep me"));
     const auto messages = m_ui->prompts(Kind::Message);
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages[0].text,
@@ -384,7 +384,7 @@ void Form2Test::commandsWaitWhileASaveRuns()
     QCOMPARE(m_form->rowCount(), 2);
     QCOMPARE(m_ui->clipboardWrites(), 0);
     QCOMPARE(m_ui->prompts(Kind::SaveFile).size(), 0);
-    QCOMPARE(readAll(path), QByteArray("Words\tCount\t\r\nabc  \t12   \t\r\na    \t7    \t\r\n\r\n"));
+    QCOMPARE(ReadBytes(path), QByteArray("Words\tCount\t\r\nabc  \t12   \t\r\na    \t7    \t\r\n\r\n"));
     QVERIFY(m_form->commandAction(1004)->isEnabled());
 }
 

@@ -1,5 +1,6 @@
 #include "counting/ResultTable.h"
 #include "results/TextExport.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,18 +42,6 @@ std::pair<ResultTable, std::vector<bool>> makeTable(bool perFile, const std::vec
         ticks.push_back(row.ticked);
     }
     return {std::move(table), std::move(ticks)};
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -105,11 +94,11 @@ TEST(WriteFileAtomically, ReplacesWholeFileAsUtf8WithoutMark)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("results")); // no extension added
-    ASSERT_TRUE(writeFile(path, QByteArray(500, 'x')));
+    ASSERT_TRUE(WriteBytes(path, QByteArray(500, 'x')));
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(path, mode));
     EXPECT_EQ(WriteFileAtomically(path, QStringLiteral("é\r\n").toUtf8()), QString());
-    EXPECT_EQ(readAll(path), QByteArray("\xc3\xa9\r\n"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("\xc3\xa9\r\n"));
     EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser), mode);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("results")});
 }
@@ -118,10 +107,10 @@ TEST(WriteFileAtomically, FailuresNameTheReasonAndLeaveTheTargetAlone)
 {
     QTemporaryDir folder;
     const QString readOnly = folder.filePath(QStringLiteral("locked.txt"));
-    ASSERT_TRUE(writeFile(readOnly, "old content"));
+    ASSERT_TRUE(WriteBytes(readOnly, "old content"));
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     EXPECT_EQ(WriteFileAtomically(readOnly, "new"), QStringLiteral("The file is read-only."));
-    EXPECT_EQ(readAll(readOnly), QByteArray("old content"));
+    EXPECT_EQ(ReadBytes(readOnly), QByteArray("old content"));
 
     EXPECT_FALSE(WriteFileAtomically(folder.filePath(QStringLiteral("missing/out.txt")), "new").isEmpty());
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("missing"))));

@@ -1,4 +1,5 @@
 #include "TestPdf.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -34,13 +35,6 @@ QByteArray PdfString(const QString &text)
     return s + ")";
 }
 
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-        && file.flush();
-}
-
 // Numbers the objects from 1 in the order they are added; object 1 must be the catalog.
 class PdfWriter
 {
@@ -65,7 +59,7 @@ public:
             m_pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
         m_pdf += "trailer\n<< /Size " + QByteArray::number(m_offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
             + QByteArray::number(xref) + "\n%%EOF\n";
-        return WriteFile(path, m_pdf);
+        return WriteBytes(path, m_pdf);
     }
 
 private:
@@ -162,7 +156,7 @@ bool EncryptPdf(const QString &inPath, const QString &outPath, const QString &us
 
 bool WriteDamagedPdf(const QString &path)
 {
-    return WriteFile(path,
+    return WriteBytes(path,
                      "%PDF-1.4\n"
                      "1 0 obj\n<< /Type /Catalog /Pages 2 0 R\n"
                      "2 0 obj\n<< /Type /Pages /Kids [3 0 R /Count\n"
