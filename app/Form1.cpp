@@ -8,6 +8,7 @@
 #include "base/ProgramPaths.h"
 #include "app/Splash.h"
 #include "base/UserInteraction.h"
+#include "widgets/ControlStyle.h"
 #include "widgets/WindowHelpers.h"
 
 #include <QApplication>
@@ -23,14 +24,6 @@
 
 
 namespace {
-
-QFont controlFont()
-{
-    QFont font(QStringLiteral("Calibri"));
-    font.setPointSizeF(11.25);
-    font.setBold(true);
-    return font;
-}
 
 QRect pixels(const QRect &twips)
 {
@@ -96,7 +89,7 @@ void Form1::createControls()
     setCentralWidget(client);
     client->installEventFilter(this);
 
-    const QFont font = controlFont();
+    const QFont font = ControlFont();
 
     TabControl1 = new TabControl(client);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
@@ -180,26 +173,14 @@ void Form1::createControls()
     connect(Option1, &QRadioButton::clicked, this, saveOptions);
     connect(Option2, &QRadioButton::clicked, this, saveOptions);
 
-    styleFrame2();
+    // The caption sits on the frame's top line, so the options' design tops (from 20 px) lie
+    // inside the frame, clear of the caption.
+    SetFrameStyle(*Frame2);
     placeControls();
 
     m_run = std::make_unique<WindowRunHost>(
         WindowRunHost::Controls{m_files, Option1, Option2, Check1, Check3, ProgressBar1}, m_interaction, m_results,
         [this] { updateCommandStates(); });
-}
-
-void Form1::styleFrame2()
-{
-    // The caption sits on the frame's top line, so the options' design tops (from 20 px) lie
-    // inside the frame, clear of the caption. A style sheet's palette() names the program's
-    // palette, not the window's, so the frame's own colour is written in.
-    const QString background = Frame2->palette().color(QPalette::Window).name();
-    Frame2->setStyleSheet(
-        QStringLiteral("QGroupBox#Frame2 { border: 1px solid palette(mid); border-radius: 3px; margin-top: 9px;"
-                       " background-color: %1; }"
-                       "QGroupBox#Frame2::title { subcontrol-origin: margin; subcontrol-position: top left;"
-                       " left: 8px; padding: 0px 3px; background-color: %1; }")
-            .arg(background));
 }
 
 void Form1::Load()
@@ -228,7 +209,8 @@ void Form1::ApplySkin(const QString &skinPath)
     if (!QFileInfo(skinPath).isFile())
         return;
     SetFaceColors(*this);
-    styleFrame2();
+    // The frame's style sheet names its colour: written again with the face colour.
+    SetFrameStyle(*Frame2);
     QFile skin(skinPath);
     if (skin.open(QIODevice::ReadOnly))
         setStyleSheet(QString::fromUtf8(skin.readAll()));

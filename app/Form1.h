@@ -134,7 +134,6 @@ protected:
 private:
     void createControls();
     void createMenus();
-    void styleFrame2();
     void Load();
     void restoreOptions();
     void setOptionButtons(bool option1, bool option2);

@@ -2,6 +2,7 @@
 #include "Form2.h"
 
 #include "widgets/CommandBar.h"
+#include "widgets/ControlStyle.h"
 #include "results/FilesWindow.h"
 #include "results/LinkLabel.h"
 #include "results/ResultsModel.h"
@@ -17,18 +18,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QToolBar>
-
-namespace {
-
-QFont controlFont()
-{
-    QFont font(QStringLiteral("Calibri"));
-    font.setPointSizeF(11.25);
-    font.setBold(true);
-    return font;
-}
-
-} // namespace
 
 Form2::Form2(UserInteraction &interaction, QWidget *parent)
     : QMainWindow(parent)
@@ -58,7 +47,7 @@ void Form2::createControls()
     setCentralWidget(client);
     client->installEventFilter(this);
 
-    const QFont font = controlFont();
+    const QFont font = ControlFont();
     Frame1 = new QGroupBox(QStringLiteral("Word - Line - Character Counts"), client);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFont(font);
@@ -118,13 +107,7 @@ void Form2::Load()
     m_loaded = true;
     SetFaceColors(*this);
     // The frame's caption sits on its top line, over the face colour.
-    const QString face = Frame1->palette().color(QPalette::Window).name();
-    Frame1->setStyleSheet(
-        QStringLiteral("QGroupBox#Frame1 { border: 1px solid palette(mid); border-radius: 3px; margin-top: 9px;"
-                       " background-color: %1; }"
-                       "QGroupBox#Frame1::title { subcontrol-origin: margin; subcontrol-position: top left;"
-                       " left: 8px; padding: 0px 3px; background-color: %1; }")
-            .arg(face));
+    SetFrameStyle(*Frame1);
     resize(PixelsFromTwips(ResultsLayout::ClientWidth), PixelsFromTwips(ResultsLayout::ClientHeight));
     CenterForm(*this);
     setWindowTitle(QStringLiteral("Tallivorn"));
