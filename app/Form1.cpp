@@ -8,6 +8,7 @@
 #include "base/ProgramPaths.h"
 #include "app/Splash.h"
 #include "base/UserInteraction.h"
+#include "widgets/ClientAreaWatcher.h"
 #include "widgets/ControlStyle.h"
 #include "widgets/WindowHelpers.h"
 
@@ -84,10 +85,9 @@ void Form1::createControls()
     setPalette(white);
     setAutoFillBackground(true);
 
-    auto *client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client);
-    client->installEventFilter(this);
+    m_clientArea = std::make_unique<ClientAreaWatcher>(*this, MainLayout::TabTop,
+                                                       [this](int width, int height) { Layout(width, height); });
+    QWidget *client = m_clientArea->client();
 
     const QFont font = ControlFont();
 
@@ -290,23 +290,6 @@ void Form1::closeEvent(QCloseEvent *event)
 
 // ---- Layout
 
-bool Form1::eventFilter(QObject *watched, QEvent *event)
-{
-    // The client widget moves or resizes whenever the window or the command bars change size.
-    if (watched == centralWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        layOutFromWindow();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void Form1::layOutFromWindow()
-{
-    if (isMinimized())
-        return;
-    const DesignClientArea client = ClientAreaTwips(*this, MainLayout::TabTop);
-    m_barsHeight = client.barsHeight;
-    Layout(client.widthTwips, client.heightTwips);
-}
-
 void Form1::Layout(int clientWidth, int clientHeight)
 {
     LayOutMainWindow(m_layout, clientWidth, clientHeight);
@@ -315,9 +298,8 @@ void Form1::Layout(int clientWidth, int clientHeight)
 
 void Form1::placeControls()
 {
-    const QPoint belowBars(0, -m_barsHeight);
-    TabControl1->setGeometry(pixels(m_layout.tabControl()).translated(belowBars));
-    ProgressBar1->setGeometry(pixels(m_layout.progressBar()).translated(belowBars));
+    TabControl1->setGeometry(m_clientArea->pixelsBelowBars(m_layout.tabControl()));
+    ProgressBar1->setGeometry(m_clientArea->pixelsBelowBars(m_layout.progressBar()));
     placeTabContents();
     ListView1->setColumnWidthPx(PixelsFromTwips(m_layout.list1ColumnWidth));
     ListView3->setColumnWidthPx(PixelsFromTwips(m_layout.list3ColumnWidth));

@@ -1,6 +1,7 @@
 #include "report/TableText.h"
 #include "Form2.h"
 
+#include "widgets/ClientAreaWatcher.h"
 #include "widgets/CommandBar.h"
 #include "widgets/ControlStyle.h"
 #include "results/FilesWindow.h"
@@ -42,10 +43,9 @@ Form2::~Form2()
 void Form2::createControls()
 {
     setObjectName(QStringLiteral("Form2"));
-    auto *client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client);
-    client->installEventFilter(this);
+    m_clientArea = std::make_unique<ClientAreaWatcher>(*this, ResultsLayout::FrameTop,
+                                                       [this](int width, int height) { Layout(width, height); });
+    QWidget *client = m_clientArea->client();
 
     const QFont font = ControlFont();
     Frame1 = new QGroupBox(QStringLiteral("Word - Line - Character Counts"), client);
@@ -313,23 +313,6 @@ void Form2::closeEvent(QCloseEvent *event)
 
 // ---- Layout
 
-bool Form2::eventFilter(QObject *watched, QEvent *event)
-{
-    // The client widget moves or resizes whenever the window or the toolbar changes size.
-    if (watched == centralWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        layOutFromWindow();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void Form2::layOutFromWindow()
-{
-    if (isMinimized())
-        return;
-    const DesignClientArea client = ClientAreaTwips(*this, ResultsLayout::FrameTop);
-    m_barsHeight = client.barsHeight;
-    Layout(client.widthTwips, client.heightTwips);
-}
-
 void Form2::Layout(int clientWidth, int clientHeight)
 {
     LayOutResultsWindow(m_layout, clientWidth, clientHeight);
@@ -338,8 +321,7 @@ void Form2::Layout(int clientWidth, int clientHeight)
 
 void Form2::placeControls()
 {
-    const QPoint belowBars(0, -m_barsHeight);
-    Frame1->setGeometry(PixelsFromTwips(m_layout.frame()).translated(belowBars));
-    ListView1->setGeometry(PixelsFromTwips(m_layout.list()).translated(belowBars));
+    Frame1->setGeometry(m_clientArea->pixelsBelowBars(m_layout.frame()));
+    ListView1->setGeometry(m_clientArea->pixelsBelowBars(m_layout.list()));
     placeLabel5();
 }

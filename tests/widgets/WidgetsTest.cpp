@@ -1,8 +1,14 @@
+#include "widgets/ClientAreaWatcher.h"
 #include "widgets/ControlStyle.h"
 #include "widgets/LayoutSteps.h"
+#include "widgets/Twips.h"
 
 #include <QGroupBox>
+#include <QMainWindow>
 #include <QTest>
+#include <QToolBar>
+
+#include <algorithm>
 
 class WidgetsTest : public QObject
 {
@@ -13,7 +19,35 @@ private slots:
     void sizeStep();
     void controlFont();
     void frameStyle();
+    void watcherGivesTheWindowItsClient();
+    void layoutFollowsTheClientArea();
+    void barsCountedInUpToTheDesignTop();
+    void minimisedWindowIsLeftAsItIs();
+    void pixelsBelowBars();
 };
+
+namespace {
+
+// The sizes the watcher handed to the layout, one pair a call.
+struct LayoutCalls
+{
+    QList<QSize> sizes;
+    ClientAreaWatcher::LayOut recorder()
+    {
+        return [this](int width, int height) { sizes.append(QSize(width, height)); };
+    }
+};
+
+QToolBar *addBar(QMainWindow &window, int height)
+{
+    auto *bar = new QToolBar(QStringLiteral("Standard"), &window);
+    bar->setMovable(false);
+    bar->setFixedHeight(height);
+    window.addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+} // namespace
 
 void WidgetsTest::sizeStep_data()
 {
@@ -65,6 +99,117 @@ void WidgetsTest::frameStyle()
     QVERIFY(frame.styleSheet().contains(QStringLiteral("QGroupBox#Frame1::title {")));
     QCOMPARE(frame.styleSheet().count(QStringLiteral("background-color: #ffffff;")), 2);
     QVERIFY(!frame.styleSheet().contains(QLatin1Char('%')));
+}
+
+void WidgetsTest::watcherGivesTheWindowItsClient()
+{
+    QMainWindow window;
+    LayoutCalls calls;
+    const ClientAreaWatcher watcher(window, 1620, calls.recorder());
+    QVERIFY(watcher.client());
+    QCOMPARE(window.centralWidget(), watcher.client());
+    QCOMPARE(watcher.client()->objectName(), QStringLiteral("client"));
+    QCOMPARE(watcher.client()->parent(), &window);
+    QCOMPARE(watcher.barsHeight(), 0);
+    // Nothing is laid out before the window shows.
+    QVERIFY(calls.sizes.isEmpty());
+}
+
+void WidgetsTest::layoutFollowsTheClientArea()
+{
+    QMainWindow window;
+    LayoutCalls calls;
+    const ClientAreaWatcher watcher(window, 1620, calls.recorder());
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!calls.sizes.isEmpty());
+    QCOMPARE(calls.sizes.last(), QSize(600 * 15, 400 * 15));
+
+    window.resize(900, 700);
+    QTRY_COMPARE(calls.sizes.last(), QSize(900 * 15, 700 * 15));
+    QCOMPARE(watcher.barsHeight(), 0);
+}
+
+void WidgetsTest::barsCountedInUpToTheDesignTop()
+{
+    // Bars within the design's room: the client area is the whole window.
+    {
+        QMainWindow window;
+        LayoutCalls calls;
+        const ClientAreaWatcher watcher(window, 1620, calls.recorder()); // 108 px
+        addBar(window, 60);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(watcher.client()->y() > 0);
+        QTRY_COMPARE(watcher.barsHeight(), watcher.client()->y());
+        QVERIFY(watcher.barsHeight() < 108);
+        QCOMPARE(calls.sizes.last(), QSize(600 * 15, 400 * 15));
+        const DesignClientArea area = ClientAreaTwips(window, 1620);
+        QCOMPARE(area.widthTwips, 600 * 15);
+        QCOMPARE(area.heightTwips, 400 * 15);
+        QCOMPARE(area.barsHeight, watcher.barsHeight());
+    }
+    // Taller bars than the design has room for push the controls down: only the room counts.
+    {
+        QMainWindow window;
+        LayoutCalls calls;
+        const ClientAreaWatcher watcher(window, 300, calls.recorder()); // 20 px
+        addBar(window, 60);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(watcher.client()->y() > 20);
+        QTRY_COMPARE(watcher.barsHeight(), 20);
+        const int clientHeight = watcher.client()->height();
+        QCOMPARE(calls.sizes.last(), QSize(600 * 15, (clientHeight + 20) * 15));
+        QVERIFY(calls.sizes.last().height() < 400 * 15);
+        const DesignClientArea area = ClientAreaTwips(window, 300);
+        QCOMPARE(area.heightTwips, (clientHeight + 20) * 15);
+        QCOMPARE(area.barsHeight, 20);
+    }
+}
+
+void WidgetsTest::minimisedWindowIsLeftAsItIs()
+{
+    QMainWindow window;
+    LayoutCalls calls;
+    const ClientAreaWatcher watcher(window, 1620, calls.recorder());
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(calls.sizes.last(), QSize(600 * 15, 400 * 15));
+
+    window.setWindowState(Qt::WindowMinimized);
+    QVERIFY(window.isMinimized());
+    const qsizetype before = calls.sizes.size();
+    window.resize(800, 500);
+    QTRY_COMPARE(watcher.client()->width(), 800);
+    QCoreApplication::processEvents();
+    QCOMPARE(calls.sizes.size(), before);
+
+    // Back in the normal state, the next change is laid out again.
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(820, 520);
+    QTRY_COMPARE(calls.sizes.last(), QSize(820 * 15, 520 * 15));
+}
+
+void WidgetsTest::pixelsBelowBars()
+{
+    QMainWindow window;
+    const ClientAreaWatcher watcher(window, 300, [](int, int) {});
+    const QRect twips(120, 1620, 7920, 4695);
+    // Before any layout the bars take nothing.
+    QCOMPARE(watcher.pixelsBelowBars(twips), QRect(8, 108, 528, 313));
+
+    addBar(window, 60);
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(watcher.barsHeight(), 20);
+    QCOMPARE(watcher.pixelsBelowBars(twips), QRect(8, 88, 528, 313));
+    QCOMPARE(watcher.pixelsBelowBars(twips), PixelsFromTwips(twips).translated(0, -watcher.barsHeight()));
 }
 
 QTEST_MAIN(WidgetsTest)
