@@ -8,8 +8,6 @@
 #include <QTest>
 #include <QToolBar>
 
-#include <algorithm>
-
 class WidgetsTest : public QObject
 {
     Q_OBJECT
@@ -28,24 +26,32 @@ private slots:
 
 namespace {
 
-// The sizes the watcher handed to the layout, one pair a call.
-struct LayoutCalls
+// A window whose client area a watcher follows, with the sizes it handed to the layout, one
+// pair a call, and a toolbar of the given height unless that is 0.
+struct WatchedWindow
 {
-    QList<QSize> sizes;
-    ClientAreaWatcher::LayOut recorder()
+    explicit WatchedWindow(int designTopTwips, int barHeight = 0)
+        : watcher(window, designTopTwips, [this](int width, int height) { sizes.append(QSize(width, height)); })
     {
-        return [this](int width, int height) { sizes.append(QSize(width, height)); };
+        if (barHeight > 0) {
+            auto *bar = new QToolBar(QStringLiteral("Standard"), &window);
+            bar->setMovable(false);
+            bar->setFixedHeight(barHeight);
+            window.addToolBar(Qt::TopToolBarArea, bar);
+        }
     }
-};
 
-QToolBar *addBar(QMainWindow &window, int height)
-{
-    auto *bar = new QToolBar(QStringLiteral("Standard"), &window);
-    bar->setMovable(false);
-    bar->setFixedHeight(height);
-    window.addToolBar(Qt::TopToolBarArea, bar);
-    return bar;
-}
+    bool show(int width, int height)
+    {
+        window.resize(width, height);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    QMainWindow window;
+    QList<QSize> sizes;
+    ClientAreaWatcher watcher;
+};
 
 } // namespace
 
@@ -103,69 +109,56 @@ void WidgetsTest::frameStyle()
 
 void WidgetsTest::watcherGivesTheWindowItsClient()
 {
-    QMainWindow window;
-    LayoutCalls calls;
-    const ClientAreaWatcher watcher(window, 1620, calls.recorder());
+    WatchedWindow watched(1620);
+    const ClientAreaWatcher &watcher = watched.watcher;
     QVERIFY(watcher.client());
-    QCOMPARE(window.centralWidget(), watcher.client());
+    QCOMPARE(watched.window.centralWidget(), watcher.client());
     QCOMPARE(watcher.client()->objectName(), QStringLiteral("client"));
-    QCOMPARE(watcher.client()->parent(), &window);
+    QCOMPARE(watcher.client()->parent(), &watched.window);
     QCOMPARE(watcher.barsHeight(), 0);
     // Nothing is laid out before the window shows.
-    QVERIFY(calls.sizes.isEmpty());
+    QVERIFY(watched.sizes.isEmpty());
 }
 
 void WidgetsTest::layoutFollowsTheClientArea()
 {
-    QMainWindow window;
-    LayoutCalls calls;
-    const ClientAreaWatcher watcher(window, 1620, calls.recorder());
-    window.resize(600, 400);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(!calls.sizes.isEmpty());
-    QCOMPARE(calls.sizes.last(), QSize(600 * 15, 400 * 15));
+    WatchedWindow watched(1620);
+    QVERIFY(watched.show(600, 400));
+    QTRY_VERIFY(!watched.sizes.isEmpty());
+    QCOMPARE(watched.sizes.last(), QSize(600 * 15, 400 * 15));
 
-    window.resize(900, 700);
-    QTRY_COMPARE(calls.sizes.last(), QSize(900 * 15, 700 * 15));
-    QCOMPARE(watcher.barsHeight(), 0);
+    watched.window.resize(900, 700);
+    QTRY_COMPARE(watched.sizes.last(), QSize(900 * 15, 700 * 15));
+    QCOMPARE(watched.watcher.barsHeight(), 0);
 }
 
 void WidgetsTest::barsCountedInUpToTheDesignTop()
 {
     // Bars within the design's room: the client area is the whole window.
     {
-        QMainWindow window;
-        LayoutCalls calls;
-        const ClientAreaWatcher watcher(window, 1620, calls.recorder()); // 108 px
-        addBar(window, 60);
-        window.resize(600, 400);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        WatchedWindow watched(1620, 60); // room for 108 px
+        const ClientAreaWatcher &watcher = watched.watcher;
+        QVERIFY(watched.show(600, 400));
         QTRY_VERIFY(watcher.client()->y() > 0);
         QTRY_COMPARE(watcher.barsHeight(), watcher.client()->y());
         QVERIFY(watcher.barsHeight() < 108);
-        QCOMPARE(calls.sizes.last(), QSize(600 * 15, 400 * 15));
-        const DesignClientArea area = ClientAreaTwips(window, 1620);
+        QCOMPARE(watched.sizes.last(), QSize(600 * 15, 400 * 15));
+        const DesignClientArea area = ClientAreaTwips(watched.window, 1620);
         QCOMPARE(area.widthTwips, 600 * 15);
         QCOMPARE(area.heightTwips, 400 * 15);
         QCOMPARE(area.barsHeight, watcher.barsHeight());
     }
     // Taller bars than the design has room for push the controls down: only the room counts.
     {
-        QMainWindow window;
-        LayoutCalls calls;
-        const ClientAreaWatcher watcher(window, 300, calls.recorder()); // 20 px
-        addBar(window, 60);
-        window.resize(600, 400);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        WatchedWindow watched(300, 60); // room for 20 px
+        const ClientAreaWatcher &watcher = watched.watcher;
+        QVERIFY(watched.show(600, 400));
         QTRY_VERIFY(watcher.client()->y() > 20);
         QTRY_COMPARE(watcher.barsHeight(), 20);
         const int clientHeight = watcher.client()->height();
-        QCOMPARE(calls.sizes.last(), QSize(600 * 15, (clientHeight + 20) * 15));
-        QVERIFY(calls.sizes.last().height() < 400 * 15);
-        const DesignClientArea area = ClientAreaTwips(window, 300);
+        QCOMPARE(watched.sizes.last(), QSize(600 * 15, (clientHeight + 20) * 15));
+        QVERIFY(watched.sizes.last().height() < 400 * 15);
+        const DesignClientArea area = ClientAreaTwips(watched.window, 300);
         QCOMPARE(area.heightTwips, (clientHeight + 20) * 15);
         QCOMPARE(area.barsHeight, 20);
     }
@@ -173,40 +166,34 @@ void WidgetsTest::barsCountedInUpToTheDesignTop()
 
 void WidgetsTest::minimisedWindowIsLeftAsItIs()
 {
-    QMainWindow window;
-    LayoutCalls calls;
-    const ClientAreaWatcher watcher(window, 1620, calls.recorder());
-    window.resize(600, 400);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(calls.sizes.last(), QSize(600 * 15, 400 * 15));
+    WatchedWindow watched(1620);
+    QMainWindow &window = watched.window;
+    QVERIFY(watched.show(600, 400));
+    QTRY_COMPARE(watched.sizes.last(), QSize(600 * 15, 400 * 15));
 
     window.setWindowState(Qt::WindowMinimized);
     QVERIFY(window.isMinimized());
-    const qsizetype before = calls.sizes.size();
+    const qsizetype before = watched.sizes.size();
     window.resize(800, 500);
-    QTRY_COMPARE(watcher.client()->width(), 800);
+    QTRY_COMPARE(watched.watcher.client()->width(), 800);
     QCoreApplication::processEvents();
-    QCOMPARE(calls.sizes.size(), before);
+    QCOMPARE(watched.sizes.size(), before);
 
     // Back in the normal state, the next change is laid out again.
     window.setWindowState(Qt::WindowNoState);
     window.resize(820, 520);
-    QTRY_COMPARE(calls.sizes.last(), QSize(820 * 15, 520 * 15));
+    QTRY_COMPARE(watched.sizes.last(), QSize(820 * 15, 520 * 15));
 }
 
 void WidgetsTest::pixelsBelowBars()
 {
-    QMainWindow window;
-    const ClientAreaWatcher watcher(window, 300, [](int, int) {});
+    WatchedWindow watched(300, 60);
+    const ClientAreaWatcher &watcher = watched.watcher;
     const QRect twips(120, 1620, 7920, 4695);
     // Before any layout the bars take nothing.
     QCOMPARE(watcher.pixelsBelowBars(twips), QRect(8, 108, 528, 313));
 
-    addBar(window, 60);
-    window.resize(600, 400);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(watched.show(600, 400));
     QTRY_COMPARE(watcher.barsHeight(), 20);
     QCOMPARE(watcher.pixelsBelowBars(twips), QRect(8, 88, 528, 313));
     QCOMPARE(watcher.pixelsBelowBars(twips), PixelsFromTwips(twips).translated(0, -watcher.barsHeight()));
