@@ -8,6 +8,8 @@
 #include "base/ProgramPaths.h"
 #include "app/Splash.h"
 #include "base/UserInteraction.h"
+#include "widgets/ClientAreaWatcher.h"
+#include "widgets/ControlStyle.h"
 #include "widgets/WindowHelpers.h"
 
 #include <QApplication>
@@ -23,14 +25,6 @@
 
 
 namespace {
-
-QFont controlFont()
-{
-    QFont font(QStringLiteral("Calibri"));
-    font.setPointSizeF(11.25);
-    font.setBold(true);
-    return font;
-}
 
 QRect pixels(const QRect &twips)
 {
@@ -91,12 +85,11 @@ void Form1::createControls()
     setPalette(white);
     setAutoFillBackground(true);
 
-    auto *client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client);
-    client->installEventFilter(this);
+    m_clientArea = std::make_unique<ClientAreaWatcher>(*this, MainLayout::TabTop,
+                                                       [this](int width, int height) { Layout(width, height); });
+    QWidget *client = m_clientArea->client();
 
-    const QFont font = controlFont();
+    const QFont font = ControlFont();
 
     TabControl1 = new TabControl(client);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
@@ -180,26 +173,14 @@ void Form1::createControls()
     connect(Option1, &QRadioButton::clicked, this, saveOptions);
     connect(Option2, &QRadioButton::clicked, this, saveOptions);
 
-    styleFrame2();
+    // The caption sits on the frame's top line, so the options' design tops (from 20 px) lie
+    // inside the frame, clear of the caption.
+    SetFrameStyle(*Frame2);
     placeControls();
 
     m_run = std::make_unique<WindowRunHost>(
         WindowRunHost::Controls{m_files, Option1, Option2, Check1, Check3, ProgressBar1}, m_interaction, m_results,
         [this] { updateCommandStates(); });
-}
-
-void Form1::styleFrame2()
-{
-    // The caption sits on the frame's top line, so the options' design tops (from 20 px) lie
-    // inside the frame, clear of the caption. A style sheet's palette() names the program's
-    // palette, not the window's, so the frame's own colour is written in.
-    const QString background = Frame2->palette().color(QPalette::Window).name();
-    Frame2->setStyleSheet(
-        QStringLiteral("QGroupBox#Frame2 { border: 1px solid palette(mid); border-radius: 3px; margin-top: 9px;"
-                       " background-color: %1; }"
-                       "QGroupBox#Frame2::title { subcontrol-origin: margin; subcontrol-position: top left;"
-                       " left: 8px; padding: 0px 3px; background-color: %1; }")
-            .arg(background));
 }
 
 void Form1::Load()
@@ -228,7 +209,8 @@ void Form1::ApplySkin(const QString &skinPath)
     if (!QFileInfo(skinPath).isFile())
         return;
     SetFaceColors(*this);
-    styleFrame2();
+    // The frame's style sheet names its colour: written again with the face colour.
+    SetFrameStyle(*Frame2);
     QFile skin(skinPath);
     if (skin.open(QIODevice::ReadOnly))
         setStyleSheet(QString::fromUtf8(skin.readAll()));
@@ -308,23 +290,6 @@ void Form1::closeEvent(QCloseEvent *event)
 
 // ---- Layout
 
-bool Form1::eventFilter(QObject *watched, QEvent *event)
-{
-    // The client widget moves or resizes whenever the window or the command bars change size.
-    if (watched == centralWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        layOutFromWindow();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void Form1::layOutFromWindow()
-{
-    if (isMinimized())
-        return;
-    const DesignClientArea client = ClientAreaTwips(*this, MainLayout::TabTop);
-    m_barsHeight = client.barsHeight;
-    Layout(client.widthTwips, client.heightTwips);
-}
-
 void Form1::Layout(int clientWidth, int clientHeight)
 {
     LayOutMainWindow(m_layout, clientWidth, clientHeight);
@@ -333,9 +298,8 @@ void Form1::Layout(int clientWidth, int clientHeight)
 
 void Form1::placeControls()
 {
-    const QPoint belowBars(0, -m_barsHeight);
-    TabControl1->setGeometry(pixels(m_layout.tabControl()).translated(belowBars));
-    ProgressBar1->setGeometry(pixels(m_layout.progressBar()).translated(belowBars));
+    TabControl1->setGeometry(m_clientArea->pixelsBelowBars(m_layout.tabControl()));
+    ProgressBar1->setGeometry(m_clientArea->pixelsBelowBars(m_layout.progressBar()));
     placeTabContents();
     ListView1->setColumnWidthPx(PixelsFromTwips(m_layout.list1ColumnWidth));
     ListView3->setColumnWidthPx(PixelsFromTwips(m_layout.list3ColumnWidth));

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class ClientAreaWatcher;
 class FileListView;
 class PreviewRunner;
 class QAction;
@@ -132,17 +133,14 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     QMenu *createPopupMenu() override;
 
 private:
     void createControls();
     void createMenus();
-    void styleFrame2();
     void Load();
     void restoreOptions();
     void setOptionButtons(bool option1, bool option2);
-    void layOutFromWindow();
     void placeControls();
     void placeTabContents();
     void updateCommandStates();
@@ -156,7 +154,7 @@ private:
     TextListModel *m_preview = nullptr;
     QToolBar *m_toolBar = nullptr;
     MainLayout m_layout;
-    int m_barsHeight = 0;
+    std::unique_ptr<ClientAreaWatcher> m_clientArea;
     std::unique_ptr<WindowRunHost> m_run;
     bool m_closeAfterRun = false;
     PreviewRunner *m_previewRunner = nullptr;

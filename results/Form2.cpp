@@ -1,7 +1,9 @@
 #include "report/TableText.h"
 #include "Form2.h"
 
+#include "widgets/ClientAreaWatcher.h"
 #include "widgets/CommandBar.h"
+#include "widgets/ControlStyle.h"
 #include "results/FilesWindow.h"
 #include "results/LinkLabel.h"
 #include "results/ResultsModel.h"
@@ -17,18 +19,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QToolBar>
-
-namespace {
-
-QFont controlFont()
-{
-    QFont font(QStringLiteral("Calibri"));
-    font.setPointSizeF(11.25);
-    font.setBold(true);
-    return font;
-}
-
-} // namespace
 
 Form2::Form2(UserInteraction &interaction, QWidget *parent)
     : QMainWindow(parent)
@@ -53,12 +43,11 @@ Form2::~Form2()
 void Form2::createControls()
 {
     setObjectName(QStringLiteral("Form2"));
-    auto *client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    setCentralWidget(client);
-    client->installEventFilter(this);
+    m_clientArea = std::make_unique<ClientAreaWatcher>(*this, ResultsLayout::FrameTop,
+                                                       [this](int width, int height) { Layout(width, height); });
+    QWidget *client = m_clientArea->client();
 
-    const QFont font = controlFont();
+    const QFont font = ControlFont();
     Frame1 = new QGroupBox(QStringLiteral("Word - Line - Character Counts"), client);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFont(font);
@@ -118,13 +107,7 @@ void Form2::Load()
     m_loaded = true;
     SetFaceColors(*this);
     // The frame's caption sits on its top line, over the face colour.
-    const QString face = Frame1->palette().color(QPalette::Window).name();
-    Frame1->setStyleSheet(
-        QStringLiteral("QGroupBox#Frame1 { border: 1px solid palette(mid); border-radius: 3px; margin-top: 9px;"
-                       " background-color: %1; }"
-                       "QGroupBox#Frame1::title { subcontrol-origin: margin; subcontrol-position: top left;"
-                       " left: 8px; padding: 0px 3px; background-color: %1; }")
-            .arg(face));
+    SetFrameStyle(*Frame1);
     resize(PixelsFromTwips(ResultsLayout::ClientWidth), PixelsFromTwips(ResultsLayout::ClientHeight));
     CenterForm(*this);
     setWindowTitle(QStringLiteral("Tallivorn"));
@@ -330,23 +313,6 @@ void Form2::closeEvent(QCloseEvent *event)
 
 // ---- Layout
 
-bool Form2::eventFilter(QObject *watched, QEvent *event)
-{
-    // The client widget moves or resizes whenever the window or the toolbar changes size.
-    if (watched == centralWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        layOutFromWindow();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void Form2::layOutFromWindow()
-{
-    if (isMinimized())
-        return;
-    const DesignClientArea client = ClientAreaTwips(*this, ResultsLayout::FrameTop);
-    m_barsHeight = client.barsHeight;
-    Layout(client.widthTwips, client.heightTwips);
-}
-
 void Form2::Layout(int clientWidth, int clientHeight)
 {
     LayOutResultsWindow(m_layout, clientWidth, clientHeight);
@@ -355,8 +321,7 @@ void Form2::Layout(int clientWidth, int clientHeight)
 
 void Form2::placeControls()
 {
-    const QPoint belowBars(0, -m_barsHeight);
-    Frame1->setGeometry(PixelsFromTwips(m_layout.frame()).translated(belowBars));
-    ListView1->setGeometry(PixelsFromTwips(m_layout.list()).translated(belowBars));
+    Frame1->setGeometry(m_clientArea->pixelsBelowBars(m_layout.frame()));
+    ListView1->setGeometry(m_clientArea->pixelsBelowBars(m_layout.list()));
     placeLabel5();
 }

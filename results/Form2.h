@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
+#include <memory>
+
+class ClientAreaWatcher;
 class FilesWindow;
 class LinkLabel;
 class QAction;
@@ -102,7 +105,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     QMenu *createPopupMenu() override;
 
 private:
@@ -112,7 +114,6 @@ private:
     void Load();
     void ensureLoaded();
     void setCaption(QLabel *label, const QString &caption);
-    void layOutFromWindow();
     void placeControls();
     void placeLabel5();
     void updateCommandStates();
@@ -126,7 +127,7 @@ private:
     QWidget *m_mainWindow = nullptr;
     QToolBar *m_toolBar = nullptr;
     ResultsLayout m_layout;
-    int m_barsHeight = 0;
+    std::unique_ptr<ClientAreaWatcher> m_clientArea;
     bool m_loaded = false;
     bool m_saving = false;
     SpreadsheetExport m_spreadsheetExport;

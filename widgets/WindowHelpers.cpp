@@ -1,17 +1,12 @@
 #include "WindowHelpers.h"
 
-#include "widgets/Twips.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMainWindow>
 #include <QRadioButton>
 #include <QScreen>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace {
 
@@ -51,11 +46,4 @@ void SetFaceColors(QWidget &window)
 bool IsNormalState(const QWidget &window)
 {
     return !(window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-}
-
-DesignClientArea ClientAreaTwips(const QMainWindow &window, int designTopTwips)
-{
-    const QWidget *client = window.centralWidget();
-    const int bars = std::min(client->y(), PixelsFromTwips(designTopTwips));
-    return {TwipsFromPixels(client->width()), TwipsFromPixels(client->height() + bars), bars};
 }

@@ -1,0 +1,7 @@
+#include "LayoutSteps.h"
+
+void SetSizeUnlessNegative(int &size, int value)
+{
+    if (value >= 0)
+        size = value;
+}
