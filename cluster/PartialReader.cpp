@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <zlib.h>
+
+using PartialFormat::IsWord;
+using PartialFormat::ParseNumber;
+using PartialFormat::ParseTotals;
+using PartialFormat::SplitFields;
 
 namespace {
 
@@ -15,50 +19,6 @@ constexpr std::size_t HeaderLineLimit = 1 << 16;
 
 // The sections of a partial's body, in their order.
 enum Section { UnreadableSection = 1, NoTextSection, ReportSection, CountsSection, Closed };
-
-// Splits a record into at most N fields at its TABs; the count found, or N + 1 when there
-// are more.
-template <std::size_t N>
-std::size_t SplitFields(QByteArrayView line, std::array<QByteArrayView, N> &fields)
-{
-    std::size_t count = 0;
-    const char *p = line.data();
-    const char *end = p + line.size();
-    while (true) {
-        const char *tab = static_cast<const char *>(std::memchr(p, '\t', std::size_t(end - p)));
-        if (count == N)
-            return N + 1;
-        fields[count++] = QByteArrayView(p, (tab ? tab : end) - p);
-        if (!tab)
-            return count;
-        p = tab + 1;
-    }
-}
-
-// A decimal number as the writer writes it: digits only, no sign, no leading zero.
-template <typename Number>
-bool ParseNumber(QByteArrayView field, Number &value)
-{
-    if (field.isEmpty() || (field.size() > 1 && field.front() == '0'))
-        return false;
-    const char *end = field.data() + field.size();
-    const auto [ptr, error] = std::from_chars(field.data(), end, value);
-    return error == std::errc() && ptr == end && value >= 0;
-}
-
-bool IsWord(QByteArrayView field)
-{
-    if (field.isEmpty())
-        return false;
-    return std::all_of(field.begin(), field.end(),
-                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
-}
-
-bool ParseTotals(const QByteArrayView *fields, Totals &totals)
-{
-    return ParseNumber(fields[0], totals.words) && ParseNumber(fields[1], totals.lines)
-        && ParseNumber(fields[2], totals.charactersWithSpaces) && ParseNumber(fields[3], totals.charactersWithoutSpaces);
-}
 
 std::string_view View(QByteArrayView field)
 {
