@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
-#include <zlib.h>
 
 using PartialFormat::IsWord;
 using PartialFormat::ParseNumber;
@@ -13,12 +11,13 @@ using PartialFormat::SplitFields;
 
 namespace {
 
-constexpr std::size_t ChunkSize = 1 << 20;
-// A header line is short; a file whose first bytes hold no line end soon is no partial.
+// The header's lines are few and short; a file whose first bytes hold no line end soon is no
+// partial.
+constexpr std::int64_t HeaderLines = 6;
 constexpr std::size_t HeaderLineLimit = 1 << 16;
 
 // The sections of a partial's body, in their order.
-enum Section { UnreadableSection = 1, NoTextSection, ReportSection, CountsSection, Closed };
+enum Section { UnreadableSection = 1, NoTextSection, ReportSection, CountsSection };
 
 std::string_view View(QByteArrayView field)
 {
@@ -29,9 +28,9 @@ std::string_view View(QByteArrayView field)
 
 PartialReader::PartialReader(QString path)
     : m_path(std::move(path))
-    , m_file(m_path)
-    , m_crc(std::uint32_t(crc32(0, nullptr, 0)))
+    , m_lines(m_path)
 {
+    m_lines.limitFirstLines(HeaderLines, HeaderLineLimit);
 }
 
 PartialReader::~PartialReader() = default;
@@ -45,75 +44,20 @@ bool PartialReader::fail(const QString &reason)
 
 bool PartialReader::damaged(const QString &what)
 {
-    return fail(QStringLiteral("damaged partial: line %1: %2").arg(m_lineNumber).arg(what));
-}
-
-bool PartialReader::refill()
-{
-    if (m_atEof)
-        return false;
-    // Bytes already read as lines leave the buffer; the checksum takes them first.
-    m_crc = std::uint32_t(crc32(m_crc, reinterpret_cast<const Bytef *>(m_buffer.data() + m_crcFrom),
-                                uInt(m_begin - m_crcFrom)));
-    std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
-    m_end -= m_begin;
-    m_begin = 0;
-    m_crcFrom = 0;
-    if (m_buffer.size() - m_end < ChunkSize)
-        m_buffer.resize(std::max(m_buffer.size() * 2, m_end + ChunkSize));
-    const qint64 got = m_file.read(m_buffer.data() + m_end, qint64(m_buffer.size() - m_end));
-    if (got < 0)
-        return fail(QLatin1String("cannot read: ") + m_file.errorString());
-    if (got == 0)
-        m_atEof = true;
-    m_end += std::size_t(got);
-    return got > 0;
-}
-
-PartialReader::Line PartialReader::readLine()
-{
-    std::size_t searched = m_begin;
-    while (true) {
-        const char *lf = static_cast<const char *>(std::memchr(m_buffer.data() + searched, '\n', m_end - searched));
-        if (lf) {
-            const std::size_t length = std::size_t(lf - (m_buffer.data() + m_begin));
-            m_line = QByteArrayView(m_buffer.data() + m_begin, qsizetype(length));
-            m_begin += length + 1;
-            ++m_lineNumber;
-            return Line::Read;
-        }
-        if (m_lineNumber < 6 && m_end - m_begin > HeaderLineLimit)
-            return fail(m_lineNumber == 0 ? QStringLiteral("not a partial file")
-                                          : QStringLiteral("damaged partial: line %1 is too long").arg(m_lineNumber + 1)),
-                   Line::Failed;
-        searched = m_end - m_begin; // offsets survive the move in refill()
-        if (!refill()) {
-            if (!m_error.isEmpty())
-                return Line::Failed;
-            if (m_lineNumber == 0 && m_end == m_begin)
-                fail(QStringLiteral("not a partial file (it is empty)"));
-            else if (m_end != m_begin || m_section != Closed)
-                fail(QStringLiteral("truncated partial: it ends before its closing line"));
-            return m_error.isEmpty() ? Line::End : Line::Failed;
-        }
-        searched += m_begin;
-    }
+    return fail(QStringLiteral("damaged partial: line %1: %2").arg(m_lines.lineNumber()).arg(what));
 }
 
 bool PartialReader::open()
 {
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return fail(QLatin1String("cannot read: ") + m_file.errorString());
-    m_buffer.resize(ChunkSize);
-    return readHeader();
+    return (m_lines.open() || fail(m_lines.error())) && readHeader();
 }
 
 bool PartialReader::readHeader()
 {
     std::array<QByteArrayView, 4> fields;
-    if (readLine() != Line::Read)
-        return fail(QStringLiteral("not a partial file"));
-    if (SplitFields(m_line, fields) != 2 || fields[0] != PartialFormat::Magic)
+    if (!m_lines.next())
+        return fail(m_lines.error());
+    if (SplitFields(m_lines.line(), fields) != 2 || fields[0] != PartialFormat::Magic)
         return fail(QStringLiteral("not a partial file"));
     if (!ParseNumber(fields[1], m_header.version))
         return damaged(QStringLiteral("no format version"));
@@ -124,10 +68,10 @@ bool PartialReader::readHeader()
 
     const char *const names[] = {"program", "poppler", "options", "list", "shards"};
     for (const char *name : names) {
-        if (readLine() != Line::Read)
-            return fail(QStringLiteral("truncated partial: it ends before its closing line"));
+        if (!m_lines.next())
+            return fail(m_lines.error());
         std::array<QByteArrayView, 4> f;
-        const std::size_t count = SplitFields(m_line, f);
+        const std::size_t count = SplitFields(m_lines.line(), f);
         if (count == 0 || f[0] != name)
             return damaged(QLatin1String("the header has no ") + QLatin1String(name) + QLatin1String(" line"));
         const QByteArrayView key(name);
@@ -136,7 +80,7 @@ bool PartialReader::readHeader()
                 return damaged(QLatin1String("a malformed ") + QLatin1String(name) + QLatin1String(" line"));
             (key == "program" ? m_header.program : m_header.poppler) = f[1].toByteArray();
         } else if (key == "options") {
-            const QString given = QString::fromUtf8(m_line.size() > 8 ? m_line.sliced(8) : QByteArrayView());
+            const QString given = QString::fromUtf8(m_lines.line().size() > 8 ? m_lines.line().sliced(8) : QByteArrayView());
             bool flags[3] = {};
             const char *const keys[] = {"per-file=", "match-case=", "text="};
             if (count != 4)
@@ -172,20 +116,11 @@ bool PartialReader::next()
 {
     if (!m_error.isEmpty())
         return false;
-    if (m_section == Closed && m_kind == Kind::End)
+    if (m_lines.closed())
         return true;
     while (true) {
-        const Line read = readLine();
-        if (read == Line::Failed)
-            return false;
-        if (read == Line::End)
-            return fail(QStringLiteral("truncated partial: it ends before its closing line"));
-        if (!m_line.isEmpty() && m_line.front() == 'e' && m_line.startsWith("end\t")) {
-            const std::size_t lineStart = std::size_t(m_line.data() - m_buffer.data());
-            m_crc = std::uint32_t(crc32(m_crc, reinterpret_cast<const Bytef *>(m_buffer.data() + m_crcFrom),
-                                        uInt(lineStart - m_crcFrom)));
-            m_crcFrom = lineStart;
-        }
+        if (!m_lines.next())
+            return fail(m_lines.error());
         if (parseRecord())
             return true;
         if (!m_error.isEmpty())
@@ -286,10 +221,11 @@ bool PartialReader::parseReport(bool counted, const QByteArrayView *f, std::size
 bool PartialReader::parseRecord()
 {
     const bool perFile = m_header.options.perFile();
+    const QByteArrayView line = m_lines.line();
     // Rows are nearly every line: they are taken apart without the general field split.
-    if (m_line.size() >= 2 && (m_line[0] == 'w' || m_line[0] == 'r') && m_line[1] == '\t') {
-        const bool isWord = m_line[0] == 'w';
-        const QByteArrayView rest = m_line.sliced(2);
+    if (line.size() >= 2 && (line[0] == 'w' || line[0] == 'r') && line[1] == '\t') {
+        const bool isWord = line[0] == 'w';
+        const QByteArrayView rest = line.sliced(2);
         const qsizetype tab = rest.indexOf('\t');
         const QByteArrayView word = tab < 0 ? rest : rest.first(tab);
         if (tab < 0 || !IsWord(word) || !ParseNumber(rest.sliced(tab + 1), m_count) || m_count == 0)
@@ -318,7 +254,7 @@ bool PartialReader::parseRecord()
         return true;
     }
     std::array<QByteArrayView, 10> f;
-    const std::size_t count = SplitFields(m_line, f);
+    const std::size_t count = SplitFields(line, f);
     const QByteArrayView kind = f[0];
     if (kind == "report" || kind == "report-failed")
         return parseReport(kind == "report", f.data(), count);
@@ -370,18 +306,8 @@ bool PartialReader::parseRecord()
             return damaged(QStringLiteral("a malformed closing line"));
         if (!closePartial())
             return false;
-        if (lines != m_lineNumber - 1)
-            return fail(QStringLiteral("damaged partial: its closing line counts %1 lines, not %2").arg(lines).arg(m_lineNumber - 1));
-        char crc[9];
-        std::snprintf(crc, sizeof crc, "%08x", unsigned(m_crc));
-        if (f[2] != QByteArrayView(crc, 8))
-            return fail(QStringLiteral("damaged partial: its checksum does not match"));
-        m_section = Closed;
-        // Nothing may follow the closing line.
-        if (m_begin != m_end || (!m_atEof && refill()))
-            return fail(QStringLiteral("damaged partial: bytes after its closing line"));
-        if (!m_error.isEmpty())
-            return false;
+        if (!m_lines.close(lines, f[2]))
+            return fail(m_lines.error());
         m_kind = Kind::End;
         return true;
     }
