@@ -61,9 +61,28 @@ public:
 private:
     bool fail(const QString &reason);
     bool damaged(const QString &what);
+
+    // The header: its first line, then one line of each kind in a fixed order.
     bool readHeader();
+    bool parseFirstLine(const QByteArrayView *fields, std::size_t count);
+    bool parseHeaderLine(const QByteArrayView *fields, std::size_t count);
+    bool parseVersions(const QByteArrayView *fields, std::size_t count, QByteArray &versions);
+    bool parseOptions(const QByteArrayView *fields, std::size_t count);
+    bool parseList(const QByteArrayView *fields, std::size_t count);
+    bool parseShards(const QByteArrayView *fields, std::size_t count);
+
+    // The body: one parser for each record kind, each true at a record it took.
     bool parseRecord();
+    bool parseMessage(bool unreadable, const QByteArrayView *fields, std::size_t count);
     bool parseReport(bool counted, const QByteArrayView *fields, std::size_t count);
+    bool parseTotals(const QByteArrayView *fields, std::size_t count);
+    bool parseFile(const QByteArrayView *fields, std::size_t count);
+    bool parseWord(QByteArrayView fields);
+    bool parseRow(QByteArrayView fields);
+    bool parseClosing(const QByteArrayView *fields, std::size_t count);
+
+    bool readWordCount(QByteArrayView fields);
+    bool addWordCount();
     bool enterSection(int rank);
     bool checkPosition(QByteArrayView field);
     bool closeFile();
