@@ -2,7 +2,68 @@
 
 #include "base/LocalPath.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+
+namespace {
+
+template <typename Number>
+bool ParseDecimal(QByteArrayView field, Number &value)
+{
+    if (field.isEmpty() || (field.size() > 1 && field.front() == '0'))
+        return false;
+    const char *end = field.data() + field.size();
+    const auto [ptr, error] = std::from_chars(field.data(), end, value);
+    return error == std::errc() && ptr == end && value >= 0;
+}
+
+} // namespace
+
+std::size_t PartialFormat::SplitFields(QByteArrayView line, std::span<QByteArrayView> fields)
+{
+    std::size_t count = 0;
+    const char *p = line.data();
+    const char *end = p + line.size();
+    while (true) {
+        const char *tab = static_cast<const char *>(std::memchr(p, '\t', std::size_t(end - p)));
+        if (count == fields.size())
+            return fields.size() + 1;
+        fields[count++] = QByteArrayView(p, (tab ? tab : end) - p);
+        if (!tab)
+            return count;
+        p = tab + 1;
+    }
+}
+
+bool PartialFormat::ParseNumber(QByteArrayView field, int &value)
+{
+    return ParseDecimal(field, value);
+}
+
+bool PartialFormat::ParseNumber(QByteArrayView field, std::int64_t &value)
+{
+    return ParseDecimal(field, value);
+}
+
+bool PartialFormat::ParseNumber(QByteArrayView field, std::uint64_t &value)
+{
+    return ParseDecimal(field, value);
+}
+
+bool PartialFormat::IsWord(QByteArrayView field)
+{
+    if (field.isEmpty())
+        return false;
+    return std::all_of(field.begin(), field.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+bool PartialFormat::ParseTotals(const QByteArrayView *fields, Totals &totals)
+{
+    return ParseNumber(fields[0], totals.words) && ParseNumber(fields[1], totals.lines)
+        && ParseNumber(fields[2], totals.charactersWithSpaces) && ParseNumber(fields[3], totals.charactersWithoutSpaces);
+}
 
 QByteArray PartialFormat::Escape(const QString &text)
 {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 // The partial result of counting part of a file list, as a text file that a merge reads
 // back: docs/partial-format.md describes it. Every line is a record: its kind, then its
@@ -19,6 +20,22 @@ namespace PartialFormat {
 
 inline constexpr char Magic[] = "tallivorn-partial";
 inline constexpr int Version = 1;
+
+// Splits a record into its fields at its TABs, as many as `fields` holds: the number found, or
+// one more than `fields` holds when there are more.
+std::size_t SplitFields(QByteArrayView line, std::span<QByteArrayView> fields);
+
+// A decimal number as the writer writes it: digits only, no sign, no leading zero. False when
+// the field is none or the number does not fit.
+bool ParseNumber(QByteArrayView field, int &value);
+bool ParseNumber(QByteArrayView field, std::int64_t &value);
+bool ParseNumber(QByteArrayView field, std::uint64_t &value);
+
+// A word of a "w" or "r" record: ASCII letters only, at least one.
+bool IsWord(QByteArrayView field);
+
+// Four fields, from `fields` on: words, lines, characters with and without spaces.
+bool ParseTotals(const QByteArrayView *fields, Totals &totals);
 
 // Text fields (paths, reasons) may hold any character: a backslash, TAB, LF and CR are
 // written as \\, \t, \n and \r.

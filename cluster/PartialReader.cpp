@@ -2,76 +2,30 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cstdio>
 #include <cstring>
-#include <zlib.h>
+
+using PartialFormat::IsWord;
+using PartialFormat::ParseNumber;
+using PartialFormat::ParseTotals;
+using PartialFormat::SplitFields;
 
 namespace {
 
-constexpr std::size_t ChunkSize = 1 << 20;
-// A header line is short; a file whose first bytes hold no line end soon is no partial.
+// The header's lines are few and short; a file whose first bytes hold no line end soon is no
+// partial.
+constexpr std::int64_t HeaderLines = 6;
 constexpr std::size_t HeaderLineLimit = 1 << 16;
 
 // The sections of a partial's body, in their order.
-enum Section { UnreadableSection = 1, NoTextSection, ReportSection, CountsSection, Closed };
-
-// Splits a record into at most N fields at its TABs; the count found, or N + 1 when there
-// are more.
-template <std::size_t N>
-std::size_t SplitFields(QByteArrayView line, std::array<QByteArrayView, N> &fields)
-{
-    std::size_t count = 0;
-    const char *p = line.data();
-    const char *end = p + line.size();
-    while (true) {
-        const char *tab = static_cast<const char *>(std::memchr(p, '\t', std::size_t(end - p)));
-        if (count == N)
-            return N + 1;
-        fields[count++] = QByteArrayView(p, (tab ? tab : end) - p);
-        if (!tab)
-            return count;
-        p = tab + 1;
-    }
-}
-
-// A decimal number as the writer writes it: digits only, no sign, no leading zero.
-template <typename Number>
-bool ParseNumber(QByteArrayView field, Number &value)
-{
-    if (field.isEmpty() || (field.size() > 1 && field.front() == '0'))
-        return false;
-    const char *end = field.data() + field.size();
-    const auto [ptr, error] = std::from_chars(field.data(), end, value);
-    return error == std::errc() && ptr == end && value >= 0;
-}
-
-bool IsWord(QByteArrayView field)
-{
-    if (field.isEmpty())
-        return false;
-    return std::all_of(field.begin(), field.end(),
-                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
-}
-
-bool ParseTotals(const QByteArrayView *fields, Totals &totals)
-{
-    return ParseNumber(fields[0], totals.words) && ParseNumber(fields[1], totals.lines)
-        && ParseNumber(fields[2], totals.charactersWithSpaces) && ParseNumber(fields[3], totals.charactersWithoutSpaces);
-}
-
-std::string_view View(QByteArrayView field)
-{
-    return std::string_view(field.data(), std::size_t(field.size()));
-}
+enum Section { UnreadableSection = 1, NoTextSection, ReportSection, CountsSection };
 
 } // namespace
 
 PartialReader::PartialReader(QString path)
     : m_path(std::move(path))
-    , m_file(m_path)
-    , m_crc(std::uint32_t(crc32(0, nullptr, 0)))
+    , m_lines(m_path)
 {
+    m_lines.limitFirstLines(HeaderLines, HeaderLineLimit);
 }
 
 PartialReader::~PartialReader() = default;
@@ -85,126 +39,110 @@ bool PartialReader::fail(const QString &reason)
 
 bool PartialReader::damaged(const QString &what)
 {
-    return fail(QStringLiteral("damaged partial: line %1: %2").arg(m_lineNumber).arg(what));
-}
-
-bool PartialReader::refill()
-{
-    if (m_atEof)
-        return false;
-    // Bytes already read as lines leave the buffer; the checksum takes them first.
-    m_crc = std::uint32_t(crc32(m_crc, reinterpret_cast<const Bytef *>(m_buffer.data() + m_crcFrom),
-                                uInt(m_begin - m_crcFrom)));
-    std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
-    m_end -= m_begin;
-    m_begin = 0;
-    m_crcFrom = 0;
-    if (m_buffer.size() - m_end < ChunkSize)
-        m_buffer.resize(std::max(m_buffer.size() * 2, m_end + ChunkSize));
-    const qint64 got = m_file.read(m_buffer.data() + m_end, qint64(m_buffer.size() - m_end));
-    if (got < 0)
-        return fail(QLatin1String("cannot read: ") + m_file.errorString());
-    if (got == 0)
-        m_atEof = true;
-    m_end += std::size_t(got);
-    return got > 0;
-}
-
-PartialReader::Line PartialReader::readLine()
-{
-    std::size_t searched = m_begin;
-    while (true) {
-        const char *lf = static_cast<const char *>(std::memchr(m_buffer.data() + searched, '\n', m_end - searched));
-        if (lf) {
-            const std::size_t length = std::size_t(lf - (m_buffer.data() + m_begin));
-            m_line = QByteArrayView(m_buffer.data() + m_begin, qsizetype(length));
-            m_begin += length + 1;
-            ++m_lineNumber;
-            return Line::Read;
-        }
-        if (m_lineNumber < 6 && m_end - m_begin > HeaderLineLimit)
-            return fail(m_lineNumber == 0 ? QStringLiteral("not a partial file")
-                                          : QStringLiteral("damaged partial: line %1 is too long").arg(m_lineNumber + 1)),
-                   Line::Failed;
-        searched = m_end - m_begin; // offsets survive the move in refill()
-        if (!refill()) {
-            if (!m_error.isEmpty())
-                return Line::Failed;
-            if (m_lineNumber == 0 && m_end == m_begin)
-                fail(QStringLiteral("not a partial file (it is empty)"));
-            else if (m_end != m_begin || m_section != Closed)
-                fail(QStringLiteral("truncated partial: it ends before its closing line"));
-            return m_error.isEmpty() ? Line::End : Line::Failed;
-        }
-        searched += m_begin;
-    }
+    return fail(QStringLiteral("damaged partial: line %1: %2").arg(m_lines.lineNumber()).arg(what));
 }
 
 bool PartialReader::open()
 {
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return fail(QLatin1String("cannot read: ") + m_file.errorString());
-    m_buffer.resize(ChunkSize);
-    return readHeader();
+    return (m_lines.open() || fail(m_lines.error())) && readHeader();
 }
 
 bool PartialReader::readHeader()
 {
-    std::array<QByteArrayView, 4> fields;
-    if (readLine() != Line::Read)
+    std::array<QByteArrayView, 4> first;
+    if (!m_lines.next())
+        return fail(m_lines.error());
+    if (!parseFirstLine(first.data(), SplitFields(m_lines.line(), first)))
+        return false;
+    for (const char *name : {"program", "poppler", "options", "list", "shards"}) {
+        if (!m_lines.next())
+            return fail(m_lines.error());
+        std::array<QByteArrayView, 4> f;
+        const std::size_t count = SplitFields(m_lines.line(), f);
+        if (count == 0 || f[0] != name)
+            return damaged(QLatin1String("the header has no ") + QLatin1String(name) + QLatin1String(" line"));
+        if (!parseHeaderLine(f.data(), count))
+            return false;
+    }
+    return true;
+}
+
+bool PartialReader::parseFirstLine(const QByteArrayView *f, std::size_t count)
+{
+    if (count != 2 || f[0] != PartialFormat::Magic)
         return fail(QStringLiteral("not a partial file"));
-    if (SplitFields(m_line, fields) != 2 || fields[0] != PartialFormat::Magic)
-        return fail(QStringLiteral("not a partial file"));
-    if (!ParseNumber(fields[1], m_header.version))
+    if (!ParseNumber(f[1], m_header.version))
         return damaged(QStringLiteral("no format version"));
     if (m_header.version != PartialFormat::Version)
         return fail(QStringLiteral("partial of format version %1; this program reads version %2")
                         .arg(m_header.version)
                         .arg(PartialFormat::Version));
+    return true;
+}
 
-    const char *const names[] = {"program", "poppler", "options", "list", "shards"};
-    for (const char *name : names) {
-        if (readLine() != Line::Read)
-            return fail(QStringLiteral("truncated partial: it ends before its closing line"));
-        std::array<QByteArrayView, 4> f;
-        const std::size_t count = SplitFields(m_line, f);
-        if (count == 0 || f[0] != name)
-            return damaged(QLatin1String("the header has no ") + QLatin1String(name) + QLatin1String(" line"));
-        const QByteArrayView key(name);
-        if (key == "program" || key == "poppler") {
-            if (count != 2 || f[1].isEmpty())
-                return damaged(QLatin1String("a malformed ") + QLatin1String(name) + QLatin1String(" line"));
-            (key == "program" ? m_header.program : m_header.poppler) = f[1].toByteArray();
-        } else if (key == "options") {
-            const QString given = QString::fromUtf8(m_line.size() > 8 ? m_line.sliced(8) : QByteArrayView());
-            bool flags[3] = {};
-            const char *const keys[] = {"per-file=", "match-case=", "text="};
-            if (count != 4)
-                return fail(QStringLiteral("counted with options this program does not know: ") + given);
-            for (int i = 0; i < 3; ++i) {
-                const QByteArrayView field = f[std::size_t(i) + 1];
-                if (!field.startsWith(keys[i]) || field.size() != qsizetype(std::strlen(keys[i])) + 1
-                    || (field.back() != '0' && field.back() != '1'))
-                    return fail(QStringLiteral("counted with options this program does not know: ") + given);
-                flags[i] = field.back() == '1';
-            }
-            CountOptions &options = m_header.options;
-            options.layout = flags[0] ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
-            options.ignoreCase = !flags[1];
-            options.input = flags[2] ? InputKind::Text : InputKind::Pdf;
-        } else if (key == "list") {
-            const bool hex = count == 3 && f[1].size() == 64
-                && std::all_of(f[1].begin(), f[1].end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-            if (!hex || !ParseNumber(f[2], m_header.positions) || m_header.positions < 1)
-                return damaged(QStringLiteral("a malformed list line"));
-            m_header.listDigest = f[1].toByteArray();
-        } else {
-            const std::optional<ShardSet> shards = count == 3 ? ShardSet::parse(f[1], f[2]) : std::nullopt;
-            if (!shards)
-                return damaged(QStringLiteral("a malformed shards line"));
-            m_header.shards = *shards;
-        }
+bool PartialReader::parseHeaderLine(const QByteArrayView *f, std::size_t count)
+{
+    const QByteArrayView name = f[0];
+    if (name == "program")
+        return parseVersions(f, count, m_header.program);
+    if (name == "poppler")
+        return parseVersions(f, count, m_header.poppler);
+    if (name == "options")
+        return parseOptions(f, count);
+    if (name == "list")
+        return parseList(f, count);
+    return parseShards(f, count);
+}
+
+// The program's or poppler's versions: one field, as the partial says it.
+bool PartialReader::parseVersions(const QByteArrayView *f, std::size_t count, QByteArray &versions)
+{
+    if (count != 2 || f[1].isEmpty())
+        return damaged(QLatin1String("a malformed ") + QString::fromLatin1(f[0]) + QLatin1String(" line"));
+    versions = f[1].toByteArray();
+    return true;
+}
+
+// Exactly the three options this version counts with, in their order; any other set of
+// options could have counted differently.
+bool PartialReader::parseOptions(const QByteArrayView *f, std::size_t count)
+{
+    const QByteArrayView line = m_lines.line();
+    const QString given = QString::fromUtf8(line.size() > 8 ? line.sliced(8) : QByteArrayView());
+    bool flags[3] = {};
+    const char *const keys[] = {"per-file=", "match-case=", "text="};
+    if (count != 4)
+        return fail(QStringLiteral("counted with options this program does not know: ") + given);
+    for (int i = 0; i < 3; ++i) {
+        const QByteArrayView field = f[std::size_t(i) + 1];
+        if (!field.startsWith(keys[i]) || field.size() != qsizetype(std::strlen(keys[i])) + 1
+            || (field.back() != '0' && field.back() != '1'))
+            return fail(QStringLiteral("counted with options this program does not know: ") + given);
+        flags[i] = field.back() == '1';
     }
+    CountOptions &options = m_header.options;
+    options.layout = flags[0] ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
+    options.ignoreCase = !flags[1];
+    options.input = flags[2] ? InputKind::Text : InputKind::Pdf;
+    return true;
+}
+
+bool PartialReader::parseList(const QByteArrayView *f, std::size_t count)
+{
+    const bool hex = count == 3 && f[1].size() == 64
+        && std::all_of(f[1].begin(), f[1].end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    if (!hex || !ParseNumber(f[2], m_header.positions) || m_header.positions < 1)
+        return damaged(QStringLiteral("a malformed list line"));
+    m_header.listDigest = f[1].toByteArray();
+    return true;
+}
+
+bool PartialReader::parseShards(const QByteArrayView *f, std::size_t count)
+{
+    const std::optional<ShardSet> shards = count == 3 ? ShardSet::parse(f[1], f[2]) : std::nullopt;
+    if (!shards)
+        return damaged(QStringLiteral("a malformed shards line"));
+    m_header.shards = *shards;
     return true;
 }
 
@@ -212,26 +150,49 @@ bool PartialReader::next()
 {
     if (!m_error.isEmpty())
         return false;
-    if (m_section == Closed && m_kind == Kind::End)
+    if (m_lines.closed())
         return true;
     while (true) {
-        const Line read = readLine();
-        if (read == Line::Failed)
-            return false;
-        if (read == Line::End)
-            return fail(QStringLiteral("truncated partial: it ends before its closing line"));
-        if (!m_line.isEmpty() && m_line.front() == 'e' && m_line.startsWith("end\t")) {
-            const std::size_t lineStart = std::size_t(m_line.data() - m_buffer.data());
-            m_crc = std::uint32_t(crc32(m_crc, reinterpret_cast<const Bytef *>(m_buffer.data() + m_crcFrom),
-                                        uInt(lineStart - m_crcFrom)));
-            m_crcFrom = lineStart;
-        }
+        if (!m_lines.next())
+            return fail(m_lines.error());
         if (parseRecord())
             return true;
         if (!m_error.isEmpty())
             return false;
         // A record kind this version does not know: skipped.
     }
+}
+
+// True at a record of a known kind; false at a fault, with error(), or at a record to skip.
+bool PartialReader::parseRecord()
+{
+    const QByteArrayView line = m_lines.line();
+    // Rows are nearly every line: they are taken apart without the general field split.
+    if (line.size() >= 2 && line[1] == '\t') {
+        if (line[0] == 'w')
+            return parseWord(line.sliced(2));
+        if (line[0] == 'r')
+            return parseRow(line.sliced(2));
+    }
+    std::array<QByteArrayView, 10> f;
+    const std::size_t count = SplitFields(line, f);
+    const QByteArrayView kind = f[0];
+    if (kind == "unreadable" || kind == "notext")
+        return parseMessage(kind == "unreadable", f.data(), count);
+    if (kind == "report" || kind == "report-failed")
+        return parseReport(kind == "report", f.data(), count);
+    if (kind == "totals")
+        return parseTotals(f.data(), count);
+    if (kind == "file")
+        return parseFile(f.data(), count);
+    if (kind == "end")
+        return parseClosing(f.data(), count);
+    const bool wellFormed = !kind.isEmpty() && std::all_of(kind.begin(), kind.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    });
+    if (!wellFormed)
+        return damaged(QStringLiteral("not a record"));
+    return false;
 }
 
 bool PartialReader::enterSection(int rank)
@@ -257,30 +218,21 @@ bool PartialReader::checkPosition(QByteArrayView field)
     return true;
 }
 
-bool PartialReader::closeFile()
+// A line the run printed about a file: the reason it gave no text or a warning
+// ("unreadable"), or that it converted to no text ("notext").
+bool PartialReader::parseMessage(bool unreadable, const QByteArrayView *f, std::size_t count)
 {
-    if (!m_fileOpen)
-        return true;
-    m_fileOpen = false;
-    if (m_rowsLeft != 0)
-        return damaged(QStringLiteral("a file with fewer rows than it says"));
-    if (m_wordSum != std::uint64_t(m_fileTotals.words))
-        return damaged(QStringLiteral("a file whose rows do not add up to its word count"));
-    return true;
-}
-
-bool PartialReader::closePartial()
-{
-    if (!closeFile())
+    if (count != (unreadable ? 4u : 3u))
+        return damaged(QStringLiteral("a malformed %1 record").arg(QString::fromLatin1(f[0])));
+    if (!enterSection(unreadable ? UnreadableSection : NoTextSection) || !checkPosition(f[1]))
         return false;
-    if (!m_header.options.perFile()) {
-        if (!m_totalsSeen)
-            return damaged(QStringLiteral("no totals"));
-        if (m_wordSum != std::uint64_t(m_fileTotals.words))
-            return damaged(QStringLiteral("the words do not add up to the word count"));
-    }
-    if (m_reportRecords != 0 && m_reportRecords != m_header.shards.positionsHeld(m_header.positions))
-        return damaged(QStringLiteral("a per-file report without a row for every file"));
+    const std::optional<QString> path = PartialFormat::Unescape(f[2]);
+    const std::optional<QString> reason = unreadable ? PartialFormat::Unescape(f[3]) : QString();
+    if (!path || !reason)
+        return damaged(QStringLiteral("a malformed text field"));
+    m_text = *path;
+    m_reason = *reason;
+    m_kind = unreadable ? Kind::Unreadable : Kind::NoText;
     return true;
 }
 
@@ -323,112 +275,132 @@ bool PartialReader::parseReport(bool counted, const QByteArrayView *f, std::size
     return true;
 }
 
-bool PartialReader::parseRecord()
+// Combined mode: the sums over the shard's texts, once, before its words.
+bool PartialReader::parseTotals(const QByteArrayView *f, std::size_t count)
 {
-    const bool perFile = m_header.options.perFile();
-    // Rows are nearly every line: they are taken apart without the general field split.
-    if (m_line.size() >= 2 && (m_line[0] == 'w' || m_line[0] == 'r') && m_line[1] == '\t') {
-        const bool isWord = m_line[0] == 'w';
-        const QByteArrayView rest = m_line.sliced(2);
-        const qsizetype tab = rest.indexOf('\t');
-        const QByteArrayView word = tab < 0 ? rest : rest.first(tab);
-        if (tab < 0 || !IsWord(word) || !ParseNumber(rest.sliced(tab + 1), m_count) || m_count == 0)
-            return damaged(QStringLiteral("a malformed word row"));
-        m_word = View(word);
-        if (isWord) {
-            if (perFile || m_section != CountsSection || !m_totalsSeen)
-                return damaged(QStringLiteral("a word row out of place"));
-            if (m_hasPrevious && !(m_previousWord < m_word))
-                return damaged(QStringLiteral("words out of order"));
-        } else {
-            if (!m_fileOpen || m_rowsLeft == 0)
-                return damaged(QStringLiteral("a row outside a file"));
-            --m_rowsLeft;
-            if (m_hasPrevious
-                && !(m_previousCount < m_count || (m_previousCount == m_count && m_previousWord < m_word)))
-                return damaged(QStringLiteral("rows out of order"));
-        }
-        if (m_wordSum + m_count < m_wordSum)
-            return damaged(QStringLiteral("counts too large"));
-        m_wordSum += m_count;
-        m_previousWord.assign(m_word);
-        m_previousCount = m_count;
-        m_hasPrevious = true;
-        m_kind = isWord ? Kind::Word : Kind::Row;
+    if (m_header.options.perFile() || count != 5 || m_totalsSeen || !ParseTotals(&f[1], m_totals))
+        return damaged(QStringLiteral("a malformed totals record"));
+    if (!enterSection(CountsSection))
+        return false;
+    m_totalsSeen = true;
+    m_fileTotals = m_totals;
+    m_kind = Kind::Totals;
+    return true;
+}
+
+// Per-file mode: a file's tag and totals, and the number of rows that follow it.
+bool PartialReader::parseFile(const QByteArrayView *f, std::size_t count)
+{
+    if (!m_header.options.perFile() || count != 8 || !ParseTotals(&f[3], m_totals) || !ParseNumber(f[7], m_rows))
+        return damaged(QStringLiteral("a malformed file record"));
+    if (!closeFile() || !enterSection(CountsSection) || !checkPosition(f[1]))
+        return false;
+    const std::optional<QString> tag = PartialFormat::Unescape(f[2]);
+    if (!tag)
+        return damaged(QStringLiteral("a malformed text field"));
+    m_text = *tag;
+    m_fileOpen = true;
+    m_fileTotals = m_totals;
+    m_rowsLeft = m_rows;
+    m_wordSum = 0;
+    m_hasPrevious = false;
+    m_kind = Kind::File;
+    return true;
+}
+
+// The fields of a "w" or "r" record: a word and its count.
+bool PartialReader::readWordCount(QByteArrayView fields)
+{
+    const qsizetype tab = fields.indexOf('\t');
+    const QByteArrayView word = tab < 0 ? fields : fields.first(tab);
+    if (tab < 0 || !IsWord(word) || !ParseNumber(fields.sliced(tab + 1), m_count) || m_count == 0)
+        return damaged(QStringLiteral("a malformed word row"));
+    m_word = std::string_view(word.data(), std::size_t(word.size()));
+    return true;
+}
+
+// The word's count goes into the sum its totals must match; the word is the one the next
+// must follow.
+bool PartialReader::addWordCount()
+{
+    if (m_wordSum + m_count < m_wordSum)
+        return damaged(QStringLiteral("counts too large"));
+    m_wordSum += m_count;
+    m_previousWord.assign(m_word);
+    m_previousCount = m_count;
+    m_hasPrevious = true;
+    return true;
+}
+
+// Combined mode: a distinct word of the shard, in byte order, after the totals.
+bool PartialReader::parseWord(QByteArrayView fields)
+{
+    if (!readWordCount(fields))
+        return false;
+    if (m_header.options.perFile() || m_section != CountsSection || !m_totalsSeen)
+        return damaged(QStringLiteral("a word row out of place"));
+    if (m_hasPrevious && !(m_previousWord < m_word))
+        return damaged(QStringLiteral("words out of order"));
+    if (!addWordCount())
+        return false;
+    m_kind = Kind::Word;
+    return true;
+}
+
+// Per-file mode: one of the open file's rows, in the table's order.
+bool PartialReader::parseRow(QByteArrayView fields)
+{
+    if (!readWordCount(fields))
+        return false;
+    if (!m_fileOpen || m_rowsLeft == 0)
+        return damaged(QStringLiteral("a row outside a file"));
+    --m_rowsLeft;
+    if (m_hasPrevious && !(m_previousCount < m_count || (m_previousCount == m_count && m_previousWord < m_word)))
+        return damaged(QStringLiteral("rows out of order"));
+    if (!addWordCount())
+        return false;
+    m_kind = Kind::Row;
+    return true;
+}
+
+bool PartialReader::closeFile()
+{
+    if (!m_fileOpen)
         return true;
+    m_fileOpen = false;
+    if (m_rowsLeft != 0)
+        return damaged(QStringLiteral("a file with fewer rows than it says"));
+    if (m_wordSum != std::uint64_t(m_fileTotals.words))
+        return damaged(QStringLiteral("a file whose rows do not add up to its word count"));
+    return true;
+}
+
+bool PartialReader::closePartial()
+{
+    if (!closeFile())
+        return false;
+    if (!m_header.options.perFile()) {
+        if (!m_totalsSeen)
+            return damaged(QStringLiteral("no totals"));
+        if (m_wordSum != std::uint64_t(m_fileTotals.words))
+            return damaged(QStringLiteral("the words do not add up to the word count"));
     }
-    std::array<QByteArrayView, 10> f;
-    const std::size_t count = SplitFields(m_line, f);
-    const QByteArrayView kind = f[0];
-    if (kind == "report" || kind == "report-failed")
-        return parseReport(kind == "report", f.data(), count);
-    if (kind == "unreadable" || kind == "notext") {
-        const bool unreadable = kind == "unreadable";
-        if (count != (unreadable ? 4u : 3u))
-            return damaged(QStringLiteral("a malformed %1 record").arg(QString::fromLatin1(kind)));
-        if (!enterSection(unreadable ? UnreadableSection : NoTextSection) || !checkPosition(f[1]))
-            return false;
-        const std::optional<QString> path = PartialFormat::Unescape(f[2]);
-        const std::optional<QString> reason = unreadable ? PartialFormat::Unescape(f[3]) : QString();
-        if (!path || !reason)
-            return damaged(QStringLiteral("a malformed text field"));
-        m_text = *path;
-        m_reason = *reason;
-        m_kind = unreadable ? Kind::Unreadable : Kind::NoText;
-        return true;
-    }
-    if (kind == "totals") {
-        if (perFile || count != 5 || m_totalsSeen || !ParseTotals(&f[1], m_totals))
-            return damaged(QStringLiteral("a malformed totals record"));
-        if (!enterSection(CountsSection))
-            return false;
-        m_totalsSeen = true;
-        m_fileTotals = m_totals;
-        m_kind = Kind::Totals;
-        return true;
-    }
-    if (kind == "file") {
-        if (!perFile || count != 8 || !ParseTotals(&f[3], m_totals) || !ParseNumber(f[7], m_rows))
-            return damaged(QStringLiteral("a malformed file record"));
-        if (!closeFile() || !enterSection(CountsSection) || !checkPosition(f[1]))
-            return false;
-        const std::optional<QString> tag = PartialFormat::Unescape(f[2]);
-        if (!tag)
-            return damaged(QStringLiteral("a malformed text field"));
-        m_text = *tag;
-        m_fileOpen = true;
-        m_fileTotals = m_totals;
-        m_rowsLeft = m_rows;
-        m_wordSum = 0;
-        m_hasPrevious = false;
-        m_kind = Kind::File;
-        return true;
-    }
-    if (kind == "end") {
-        std::int64_t lines = 0;
-        if (count != 3 || !ParseNumber(f[1], lines) || f[2].size() != 8)
-            return damaged(QStringLiteral("a malformed closing line"));
-        if (!closePartial())
-            return false;
-        if (lines != m_lineNumber - 1)
-            return fail(QStringLiteral("damaged partial: its closing line counts %1 lines, not %2").arg(lines).arg(m_lineNumber - 1));
-        char crc[9];
-        std::snprintf(crc, sizeof crc, "%08x", unsigned(m_crc));
-        if (f[2] != QByteArrayView(crc, 8))
-            return fail(QStringLiteral("damaged partial: its checksum does not match"));
-        m_section = Closed;
-        // Nothing may follow the closing line.
-        if (m_begin != m_end || (!m_atEof && refill()))
-            return fail(QStringLiteral("damaged partial: bytes after its closing line"));
-        if (!m_error.isEmpty())
-            return false;
-        m_kind = Kind::End;
-        return true;
-    }
-    const bool wellFormed = !kind.isEmpty() && std::all_of(kind.begin(), kind.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-    });
-    if (!wellFormed)
-        return damaged(QStringLiteral("not a record"));
-    return false;
+    if (m_reportRecords != 0 && m_reportRecords != m_header.shards.positionsHeld(m_header.positions))
+        return damaged(QStringLiteral("a per-file report without a row for every file"));
+    return true;
+}
+
+// The closing line: what the records still owe (the last file's rows, the word sum, the
+// report's rows), then the line count and checksum, which the line source checks.
+bool PartialReader::parseClosing(const QByteArrayView *f, std::size_t count)
+{
+    std::int64_t lines = 0;
+    if (count != 3 || !ParseNumber(f[1], lines) || f[2].size() != 8)
+        return damaged(QStringLiteral("a malformed closing line"));
+    if (!closePartial())
+        return false;
+    if (!m_lines.close(lines, f[2]))
+        return fail(m_lines.error());
+    m_kind = Kind::End;
+    return true;
 }

@@ -2,19 +2,20 @@
 
 #include "report/FilesReport.h"
 #include "cluster/PartialFormat.h"
+#include "cluster/PartialLineSource.h"
 
-#include <QFile>
 #include <QString>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
-#include <vector>
 
 // Reads a partial record by record and checks it as it goes: the header, the order of the
-// sections and of the records in them, every number, the rows of each file against the
-// file's totals, and at the end the closing line's line count and checksum. Any fault stops
-// the reading with a one-line reason. Record kinds that this version does not know are
-// skipped, so that later versions of the format can add some.
+// sections and of the records in them, every number, and the rows of each file against the
+// file's totals; its lines come from a PartialLineSource, which checks the closing line's
+// line count and checksum. Any fault stops the reading with a one-line reason. Record kinds
+// that this version does not know are skipped, so that later versions of the format can add
+// some.
 class PartialReader
 {
 public:
@@ -37,7 +38,7 @@ public:
 
     Kind kind() const { return m_kind; }
     // The current record without its LF, for copying it as it is.
-    QByteArrayView line() const { return m_line; }
+    QByteArrayView line() const { return m_lines.line(); }
     // Unreadable, NoText, Report, File.
     std::int64_t position() const { return m_position; }
     // Unreadable and NoText: the listed path; File: the file's tag in the table.
@@ -58,33 +59,41 @@ public:
     std::uint64_t count() const { return m_count; }
 
 private:
-    enum class Line { Read, End, Failed };
-    Line readLine();
-    bool refill();
     bool fail(const QString &reason);
     bool damaged(const QString &what);
+
+    // The header: its first line, then one line of each kind in a fixed order.
     bool readHeader();
+    bool parseFirstLine(const QByteArrayView *fields, std::size_t count);
+    bool parseHeaderLine(const QByteArrayView *fields, std::size_t count);
+    bool parseVersions(const QByteArrayView *fields, std::size_t count, QByteArray &versions);
+    bool parseOptions(const QByteArrayView *fields, std::size_t count);
+    bool parseList(const QByteArrayView *fields, std::size_t count);
+    bool parseShards(const QByteArrayView *fields, std::size_t count);
+
+    // The body: one parser for each record kind, each true at a record it took.
     bool parseRecord();
+    bool parseMessage(bool unreadable, const QByteArrayView *fields, std::size_t count);
     bool parseReport(bool counted, const QByteArrayView *fields, std::size_t count);
+    bool parseTotals(const QByteArrayView *fields, std::size_t count);
+    bool parseFile(const QByteArrayView *fields, std::size_t count);
+    bool parseWord(QByteArrayView fields);
+    bool parseRow(QByteArrayView fields);
+    bool parseClosing(const QByteArrayView *fields, std::size_t count);
+
+    bool readWordCount(QByteArrayView fields);
+    bool addWordCount();
     bool enterSection(int rank);
     bool checkPosition(QByteArrayView field);
     bool closeFile();
     bool closePartial();
 
     QString m_path;
-    QFile m_file;
-    std::vector<char> m_buffer;
-    std::size_t m_begin = 0;    // the first byte not yet read as a line
-    std::size_t m_end = 0;      // the end of the bytes in the buffer
-    std::size_t m_crcFrom = 0;  // the first byte not yet in the checksum
-    bool m_atEof = false;
-    std::uint32_t m_crc = 0;
-    std::int64_t m_lineNumber = 0;
+    PartialLineSource m_lines;
     QString m_error;
 
     PartialHeader m_header;
     Kind m_kind = Kind::Unreadable;
-    QByteArrayView m_line;
     std::int64_t m_position = 0;
     QString m_text;
     QString m_reason;
