@@ -67,7 +67,7 @@ void ConfigureOpenFilesDialog(QFileDialog &dialog, const QString &title, const Q
 
 QUrl TargetUrl(const QString &target)
 {
-    const QUrl url(target, QUrl::StrictMode);
+    QUrl url(target, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")
                           || scheme == QLatin1String("mailto")))

@@ -11,7 +11,7 @@
 
 QString CalcHelperPath()
 {
-    const QString fromEnvironment = qEnvironmentVariable("TALLIVORN_CALC_HELPER");
+    QString fromEnvironment = qEnvironmentVariable("TALLIVORN_CALC_HELPER");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     return ProgramPaths::HelperProgram(QStringLiteral("tallivorn-calc"));
@@ -22,7 +22,7 @@ QString OfficeProgramPath()
     // Set but empty, it means no office (the tests run so unless they ask for one).
     if (qEnvironmentVariableIsSet("TALLIVORN_OFFICE"))
         return qEnvironmentVariable("TALLIVORN_OFFICE");
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    QString onPath = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (!onPath.isEmpty())
         return onPath;
     const QString packaged = QStringLiteral("/usr/lib/libreoffice/program/soffice");

@@ -5,7 +5,7 @@
 
 QString AskSaveDestination(UserInteraction &interaction, const QString &title, const QString &filter)
 {
-    const QString path = interaction.saveFileName(title, filter);
+    QString path = interaction.saveFileName(title, filter);
     if (path.isEmpty())
         return {};
     if (FileExists(path)

@@ -43,7 +43,7 @@ QString WriteFileAtomically(const QString &path, const QByteArray &bytes)
     // Written in one go and flushed here: Qt's commit() overlooks a failure of the flush it
     // does itself, and would put an empty file in place of the old one on a full disk.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
+        QString reason = file.errorString();
         file.cancelWriting();
         return reason;
     }
