@@ -1,13 +1,13 @@
 #include "Form1.h"
 
+#include "app/Splash.h"
+#include "app/TabControl.h"
+#include "base/ProgramPaths.h"
+#include "base/UserInteraction.h"
 #include "filelist/FileListView.h"
 #include "filelist/PreviewRunner.h"
 #include "filelist/ReportListView.h"
-#include "app/TabControl.h"
 #include "filelist/TextListModel.h"
-#include "base/ProgramPaths.h"
-#include "app/Splash.h"
-#include "base/UserInteraction.h"
 #include "widgets/ClientAreaWatcher.h"
 #include "widgets/ControlStyle.h"
 #include "widgets/WindowHelpers.h"
@@ -22,7 +22,6 @@
 #include <QLayout>
 #include <QProgressBar>
 #include <QRadioButton>
-
 
 namespace {
 
@@ -133,11 +132,11 @@ void Form1::createControls()
                      {240, 300, 3855, 255});
     Option2 = option(new QRadioButton(QStringLiteral("Give separate counts for each PDF file"), Frame2), "Option2",
                      {240, 650, 4455, 255});
-    Check3 = option(new QCheckBox(QStringLiteral("Ignore letter case when counting duplicate words"), Frame2),
-                    "Check3", {240, 1000, 4935, 255});
-    Check1 = option(new QCheckBox(QStringLiteral("Prompt for password because PDF files are password protected"),
-                                  Frame2),
-                    "Check1", {240, 1350, 6375, 255});
+    Check3 = option(new QCheckBox(QStringLiteral("Ignore letter case when counting duplicate words"), Frame2), "Check3",
+                    {240, 1000, 4935, 255});
+    Check1 =
+        option(new QCheckBox(QStringLiteral("Prompt for password because PDF files are password protected"), Frame2),
+               "Check1", {240, 1350, 6375, 255});
     Option1->setChecked(true);
     Check3->setChecked(true);
 

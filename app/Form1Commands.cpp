@@ -1,9 +1,9 @@
-#include "widgets/CommandBar.h"
 #include "app/Commands.h"
 #include "app/Form1.h"
+#include "widgets/CommandBar.h"
 
-#include "filelist/FileListView.h"
 #include "app/TabControl.h"
+#include "filelist/FileListView.h"
 
 #include <QLayout>
 #include <QMenuBar>

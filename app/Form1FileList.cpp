@@ -1,12 +1,12 @@
 #include "app/Form1.h"
 
+#include "base/LocalPath.h"
+#include "base/UserInteraction.h"
 #include "filelist/FileListView.h"
 #include "filelist/FolderWalk.h"
-#include "base/LocalPath.h"
 #include "filelist/PreviewRunner.h"
 #include "filelist/ReportListView.h"
 #include "filelist/TextListModel.h"
-#include "base/UserInteraction.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -16,8 +16,8 @@
 
 const QString Form1::OpenFilesTitle = QStringLiteral("Add File(s) - Hold Ctrl to select multiple files");
 const QString Form1::OpenFilesFilter = QStringLiteral("PDF Files (*.pdf)");
-const QString Form1::FolderExtensionPrompt =
-    QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)");
+const QString Form1::FolderExtensionPrompt = QStringLiteral(
+    "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)");
 const QString Form1::FolderBrowserPrompt = QStringLiteral("Please select folder:");
 
 // ---- The file list

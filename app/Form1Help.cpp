@@ -1,10 +1,10 @@
 #include "app/Form1.h"
 
 #include "base/FileHelpers.h"
-#include "filelist/FolderWalk.h"
 #include "base/ProgramPaths.h"
 #include "base/ProgramVersion.h"
 #include "base/UserInteraction.h"
+#include "filelist/FolderWalk.h"
 
 // The "&Help" menu: the help message, the sample files, the demo video, the maker's pages and
 // the About box with the version and the licence.
@@ -16,11 +16,11 @@ QString Form1::HelpText()
 {
     const QString cr2 = QStringLiteral("\r\r");
     return QStringLiteral("This program will:") + cr2 + QStringLiteral("*extract text from a PDF.") + cr2
-        + QStringLiteral("This program will not:") + cr2
-        + QStringLiteral("*extract an image representing text from a PDF (text within an image within a PDF).")
-        + cr2
-        + QStringLiteral("Some PDF files are unreadble by all third-party softwares such as this. "
-                         "Please try this software before you purchase.");
+           + QStringLiteral("This program will not:") + cr2
+           + QStringLiteral("*extract an image representing text from a PDF (text within an image within a PDF).") + cr2
+           + QStringLiteral(
+               "Some PDF files are unreadble by all third-party softwares such as this. "
+               "Please try this software before you purchase.");
 }
 
 void Form1::Help()
@@ -32,8 +32,8 @@ QString Form1::AboutText()
 {
     const QString cr2 = QStringLiteral("\r\r");
     return QStringLiteral("Tallivorn ") + ProgramVersion::Number() + cr2
-        + QStringLiteral("Counts the words, lines and characters in PDF files.") + cr2
-        + ProgramVersion::LicenceSentences();
+           + QStringLiteral("Counts the words, lines and characters in PDF files.") + cr2
+           + ProgramVersion::LicenceSentences();
 }
 
 void Form1::About()

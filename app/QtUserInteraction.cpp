@@ -69,8 +69,8 @@ QUrl TargetUrl(const QString &target)
 {
     QUrl url(target, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")
-                          || scheme == QLatin1String("mailto")))
+    if (url.isValid()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")))
         return url;
     return QUrl::fromLocalFile(target);
 }
@@ -94,8 +94,8 @@ void QtUserInteraction::message(const QString &text, const QString &caption, Ico
 bool QtUserInteraction::askYesNo(const QString &text, const QString &caption)
 {
     ArrowWhileDialogIsUp arrow;
-    QMessageBox box(QMessageBox::NoIcon, BoxCaption(caption), DisplayText(text),
-                    QMessageBox::Yes | QMessageBox::No, dialogParent());
+    QMessageBox box(QMessageBox::NoIcon, BoxCaption(caption), DisplayText(text), QMessageBox::Yes | QMessageBox::No,
+                    dialogParent());
     box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }

@@ -1,8 +1,8 @@
 #include "Splash.h"
 
 #include "app/AppSettings.h"
-#include "base/FileHelpers.h"
 #include "app/MainLayout.h"
+#include "base/FileHelpers.h"
 #include "widgets/WindowHelpers.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "WindowRunHost.h"
 
-#include "run/AnalysisRun.h"
 #include "base/RunFailure.h"
 #include "filelist/TextListModel.h"
+#include "run/AnalysisRun.h"
 
 #include <QApplication>
 #include <QCheckBox>

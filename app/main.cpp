@@ -1,9 +1,9 @@
 #include "app/Form1.h"
-#include "results/Form2.h"
-#include "base/LocalPath.h"
-#include "base/ProgramVersion.h"
 #include "app/ProgramArguments.h"
 #include "app/QtUserInteraction.h"
+#include "base/LocalPath.h"
+#include "base/ProgramVersion.h"
+#include "results/Form2.h"
 
 #include <QApplication>
 #include <QDir>

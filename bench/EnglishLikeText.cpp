@@ -5,18 +5,18 @@
 namespace {
 
 const char *const CommonWords[] = {
-    "the", "of", "and", "to", "a", "in", "is", "it", "you", "that", "he", "was", "for", "on", "are",
-    "with", "as", "I", "his", "they", "be", "at", "one", "have", "this", "from", "or", "had", "by",
-    "word", "but", "what", "some", "we", "can", "out", "other", "were", "all", "there", "when", "up",
-    "use", "your", "how", "said", "an", "each", "she", "which", "do", "their", "time", "if", "will",
-    "way", "about", "many", "then", "them", "would", "write", "like", "so", "these", "her", "long",
-    "make", "thing", "see", "him", "two", "has", "look", "more", "day", "could", "go", "come", "did",
-    "number", "sound", "no", "most", "people", "my", "over", "know", "water", "than", "call", "first",
-    "who", "may", "down", "side", "been", "now", "find", "don't", "e-mail", "naïve", "café", "Zürich",
-    "московский", "日本語"};
+    "the",    "of",    "and",  "to",    "a",      "in",    "is",   "it",     "you",        "that",  "he",   "was",
+    "for",    "on",    "are",  "with",  "as",     "I",     "his",  "they",   "be",         "at",    "one",  "have",
+    "this",   "from",  "or",   "had",   "by",     "word",  "but",  "what",   "some",       "we",    "can",  "out",
+    "other",  "were",  "all",  "there", "when",   "up",    "use",  "your",   "how",        "said",  "an",   "each",
+    "she",    "which", "do",   "their", "time",   "if",    "will", "way",    "about",      "many",  "then", "them",
+    "would",  "write", "like", "so",    "these",  "her",   "long", "make",   "thing",      "see",   "him",  "two",
+    "has",    "look",  "more", "day",   "could",  "go",    "come", "did",    "number",     "sound", "no",   "most",
+    "people", "my",    "over", "know",  "water",  "than",  "call", "first",  "who",        "may",   "down", "side",
+    "been",   "now",   "find", "don't", "e-mail", "naïve", "café", "Zürich", "московский", "日本語"};
 
-const char *const Syllables[] = {"ba", "ter", "con", "di", "ex", "pro", "ment", "tion", "al",
-                                 "ing", "re", "un", "per", "ly", "sta", "qui", "vo", "ran"};
+const char *const Syllables[] = {"ba",  "ter", "con", "di",  "ex", "pro", "ment", "tion", "al",
+                                 "ing", "re",  "un",  "per", "ly", "sta", "qui",  "vo",   "ran"};
 
 } // namespace
 
@@ -40,8 +40,8 @@ EnglishLikeText::EnglishLikeText(unsigned long long seed)
 std::string EnglishLikeText::nextWord()
 {
     std::uniform_real_distribution<double> unit(0, m_cumulative.back());
-    const auto rank = std::size_t(std::lower_bound(m_cumulative.begin(), m_cumulative.end(), unit(m_random))
-                                  - m_cumulative.begin());
+    const auto rank =
+        std::size_t(std::lower_bound(m_cumulative.begin(), m_cumulative.end(), unit(m_random)) - m_cumulative.begin());
     std::string word = m_vocabulary[std::min(rank, m_vocabulary.size() - 1)];
     if (m_sentenceStart && word[0] >= 'a' && word[0] <= 'z')
         word[0] = char(word[0] - 32);

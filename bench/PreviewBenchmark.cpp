@@ -1,10 +1,10 @@
 // The preview of a long PDF against converting all of it. The PDF is the first argument, or
 // one of 1,611 pages of 45 lines of English-like text made for the run.
 //   preview_benchmark [PDF] [--benchmark options]
-#include "conversion/Converter.h"
 #include "EnglishLikeText.h"
-#include "filelist/PreviewRunner.h"
 #include "TestPdf.h"
+#include "conversion/Converter.h"
+#include "filelist/PreviewRunner.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,13 +1,13 @@
 // The results window with a million rows: showing the table after a run, ticking every row,
 // saving the ticked rows to a text file and building the clipboard's text.
+#include "ScriptedInteraction.h"
 #include "results/Form2.h"
 #include "results/ResultsModel.h"
 #include "results/ResultsView.h"
-#include "ScriptedInteraction.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>

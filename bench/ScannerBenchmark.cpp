@@ -9,7 +9,7 @@ namespace {
 
 // The pages a scanner counted in its last file, where it counts pages (0 otherwise), so that
 // the same benchmark measures a scanner with and without them.
-template<typename Scanner>
+template <typename Scanner>
 std::int64_t ScannedPages(const Scanner &scanner)
 {
     if constexpr (requires { scanner.pages(); })

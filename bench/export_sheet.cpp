@@ -2,8 +2,8 @@
 // window does, and prints how long it took.
 //   export_sheet xlsx ROWS OUT.xlsx       the .xlsx workbook
 //   export_sheet calc ROWS [OFFICE-ARG]...  a new Calc document, through the office helper
-#include "counting/ResultTable.h"
 #include "ScriptedInteraction.h"
+#include "counting/ResultTable.h"
 #include "results/SpreadsheetExport.h"
 #include "results/XlsxWorkbook.h"
 
@@ -24,7 +24,8 @@ ResultTable MakeTable(qsizetype rows)
     for (qsizetype first = 0; first < rows; first += perFile) {
         std::vector<WordCount> words;
         for (qsizetype r = first; r < std::min(rows, first + perFile); ++r)
-            words.push_back({"word" + std::string(1, char('a' + r % 26)) + std::to_string(r), std::uint64_t(r % 5000 + 1)});
+            words.push_back(
+                {"word" + std::string(1, char('a' + r % 26)) + std::to_string(r), std::uint64_t(r % 5000 + 1)});
         table.appendRows(QStringLiteral("/home/user/Documents/reports/report-%1.pdf").arg(first / perFile),
                          std::move(words));
     }

@@ -1,16 +1,16 @@
 #include "CountCommand.h"
 
-#include "run/AnalysisRun.h"
-#include "conversion/Converter.h"
 #include "base/FileHelpers.h"
-#include "report/FilesReportText.h"
 #include "base/LocalPath.h"
+#include "base/Processors.h"
+#include "base/RunFailure.h"
 #include "cli/MessageLines.h"
 #include "cluster/PartialRecorder.h"
 #include "cluster/PartialWriter.h"
-#include "base/Processors.h"
-#include "base/RunFailure.h"
+#include "conversion/Converter.h"
+#include "report/FilesReportText.h"
 #include "report/TableWriter.h"
+#include "run/AnalysisRun.h"
 
 #include <QIODevice>
 #include <QSettings>

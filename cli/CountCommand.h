@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/UserInteraction.h"
 #include "cluster/PartialFormat.h"
 #include "counting/ResultTable.h"
 #include "run/RunHost.h"
-#include "base/UserInteraction.h"
 
 #include <QStringList>
 

@@ -72,8 +72,10 @@ ListedFiles ReadListedFiles(const FileListSource &source)
 
     QFile file;
     const int fd = listFromStandardInput ? STDIN_FILENO : OpenForReading(source.listFile);
-    const bool opened = fd >= 0 && file.open(fd, QIODevice::ReadOnly, listFromStandardInput ? QFileDevice::DontCloseHandle
-                                                                                           : QFileDevice::AutoCloseHandle);
+    const bool opened =
+        fd >= 0
+        && file.open(fd, QIODevice::ReadOnly,
+                     listFromStandardInput ? QFileDevice::DontCloseHandle : QFileDevice::AutoCloseHandle);
     const QString cannotRead = source.listFile + QLatin1String(": cannot read the file list: ");
     if (!opened)
         return list.failed(cannotRead + QString::fromLocal8Bit(std::strerror(errno)));

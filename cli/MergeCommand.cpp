@@ -58,8 +58,8 @@ int MergeCommand::writePartial(const QString &path)
 
 void MergeCommand::refuse(const QString &file, const QString &reason)
 {
-    WriteLine(m_err, QLatin1String("tallivorn-count: ") + (file.isEmpty() ? QString() : file + QLatin1String(": "))
-                         + reason);
+    WriteLine(m_err,
+              QLatin1String("tallivorn-count: ") + (file.isEmpty() ? QString() : file + QLatin1String(": ")) + reason);
 }
 
 void MergeCommand::warn(const QString &text)

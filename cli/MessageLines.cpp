@@ -1,7 +1,7 @@
 #include "MessageLines.h"
 
-#include "conversion/ConversionFailure.h"
 #include "base/LocalPath.h"
+#include "conversion/ConversionFailure.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ QString UnreadableReason(const ConversionFailure &failure)
 QString NoTextLine(const QString &path)
 {
     return QLatin1String("tallivorn-count: ") + path
-        + QLatin1String(": warning: no text in this PDF (scanned pages without a text layer?)");
+           + QLatin1String(": warning: no text in this PDF (scanned pages without a text layer?)");
 }
 
 QString MessageText(const QString &text, const QString &caption, const QString &details)

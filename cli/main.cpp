@@ -1,9 +1,9 @@
 // tallivorn-count: the analysis of the Tallivorn window, for scripts, and its map and reduce
 // steps for counting one file list on many machines.
-#include "cli/CountCommand.h"
-#include "cli/FileListInput.h"
 #include "base/LocalPath.h"
 #include "base/ProgramVersion.h"
+#include "cli/CountCommand.h"
+#include "cli/FileListInput.h"
 #include "cli/MergeCommand.h"
 #include "cli/MessageLines.h"
 #include "cluster/PartialFormat.h"
@@ -56,9 +56,10 @@ struct Options
                             QStringLiteral("Run J converters side by side (default: one per processor this process "
                                            "may run on)."),
                             QStringLiteral("J")};
-    QCommandLineOption summary{QStringLiteral("summary"),
-                               QStringLiteral("Print what each file holds (pages, pages without text, words, lines, "
-                                              "characters) instead of the word table; with --merge, the whole list's.")};
+    QCommandLineOption summary{
+        QStringLiteral("summary"),
+        QStringLiteral("Print what each file holds (pages, pages without text, words, lines, "
+                       "characters) instead of the word table; with --merge, the whole list's.")};
     QCommandLineOption merge{QStringLiteral("merge"),
                              QStringLiteral("Merge the partial results of every shard of a list (the arguments) into "
                                             "the table of one run over the whole list.")};
@@ -66,8 +67,8 @@ struct Options
 
 int runMerge(const QCommandLineParser &parser, const Options &o)
 {
-    for (const QCommandLineOption *option : {&o.perFile, &o.matchCase, &o.password, &o.text, &o.filesFrom, &o.null,
-                                             &o.shard, &o.jobs}) {
+    for (const QCommandLineOption *option :
+         {&o.perFile, &o.matchCase, &o.password, &o.text, &o.filesFrom, &o.null, &o.shard, &o.jobs}) {
         if (parser.isSet(*option))
             return usageError(QLatin1String("--") + option->names().first()
                               + QLatin1String(" cannot be used with --merge: the partials say how they were counted"));
@@ -174,16 +175,17 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(ProgramVersion::Number());
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Counts the words, lines and characters of PDF files and how often each word occurs.\n"
-        "On many machines: each counts one --shard of the list into a --partial file, then\n"
-        "--merge gives the table of one run over the whole list."));
+    parser.setApplicationDescription(
+        QStringLiteral("Counts the words, lines and characters of PDF files and how often each word occurs.\n"
+                       "On many machines: each counts one --shard of the list into a --partial file, then\n"
+                       "--merge gives the table of one run over the whole list."));
     parser.addHelpOption();
     parser.addVersionOption();
     const Options o;
     parser.addOptions({o.perFile, o.matchCase, o.password, o.text, o.tsv, o.filesFrom, o.null, o.shard, o.partial,
                        o.jobs, o.merge, o.summary});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The files to count (with --merge: the partials)."),
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("The files to count (with --merge: the partials)."),
                                  QStringLiteral("FILE..."));
 
     // The arguments as the system gave them: a file name that is no UTF-8 keeps its bytes.

@@ -238,7 +238,8 @@ bool CountOrder::finish(const RowSink &row)
             const QString path = newRunPath();
             RunWriter out(path);
             if (!out.isOpen())
-                return fail(QLatin1String("cannot write a temporary file: ") + QString::fromLocal8Bit(std::strerror(errno)));
+                return fail(QLatin1String("cannot write a temporary file: ")
+                            + QString::fromLocal8Bit(std::strerror(errno)));
             mergeRuns(first, last, [&out](std::string_view word, std::uint64_t count) {
                 out.write(word, count);
                 return true;

@@ -62,7 +62,8 @@ bool PartialFormat::IsWord(QByteArrayView field)
 bool PartialFormat::ParseTotals(const QByteArrayView *fields, Totals &totals)
 {
     return ParseNumber(fields[0], totals.words) && ParseNumber(fields[1], totals.lines)
-        && ParseNumber(fields[2], totals.charactersWithSpaces) && ParseNumber(fields[3], totals.charactersWithoutSpaces);
+           && ParseNumber(fields[2], totals.charactersWithSpaces)
+           && ParseNumber(fields[3], totals.charactersWithoutSpaces);
 }
 
 QByteArray PartialFormat::Escape(const QString &text)
@@ -73,11 +74,20 @@ QByteArray PartialFormat::Escape(const QString &text)
     out.reserve(utf8.size());
     for (const char c : utf8) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -96,11 +106,20 @@ std::optional<QString> PartialFormat::Unescape(QByteArrayView field)
         if (++i == field.size())
             return std::nullopt;
         switch (field[i]) {
-        case '\\': out += '\\'; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        default: return std::nullopt;
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        default:
+            return std::nullopt;
         }
     }
     return PathFromLocalBytes(out);
@@ -129,8 +148,7 @@ std::optional<PageList> PartialFormat::ParsePageListField(QByteArrayView field, 
     // A page number as the writer writes it: digits only, no leading zero, from 1.
     const auto page = [](QByteArrayView digits, int &value) {
         const char *end = digits.data() + digits.size();
-        return !digits.isEmpty() && digits.front() != '0'
-            && std::from_chars(digits.data(), end, value).ptr == end;
+        return !digits.isEmpty() && digits.front() != '0' && std::from_chars(digits.data(), end, value).ptr == end;
     };
     std::int64_t after = 0; // the page after the last range, which may not start the next one
     for (qsizetype from = 0; from <= field.size();) {
@@ -159,5 +177,5 @@ std::optional<PageList> PartialFormat::ParsePageListField(QByteArrayView field, 
 QByteArray PartialFormat::OptionsField(const CountOptions &options)
 {
     return QByteArray("per-file=") + (options.perFile() ? '1' : '0') + "\tmatch-case="
-        + (options.ignoreCase ? '0' : '1') + "\ttext=" + (options.input == InputKind::Text ? '1' : '0');
+           + (options.ignoreCase ? '0' : '1') + "\ttext=" + (options.input == InputKind::Text ? '1' : '0');
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "cluster/Shards.h"
 #include "counting/CountOptions.h"
 #include "counting/PageRanges.h"
 #include "counting/Totals.h"
-#include "cluster/Shards.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -53,7 +53,6 @@ std::optional<PageList> ParsePageListField(QByteArrayView field, std::int64_t pa
 
 } // namespace PartialFormat
 
-
 // What a partial says about itself in its first lines.
 struct PartialHeader
 {
@@ -61,7 +60,7 @@ struct PartialHeader
     QByteArray program; // the program version(s) that counted, comma-separated when several
     QByteArray poppler; // likewise poppler's; "none" for text input
     CountOptions options;
-    QByteArray listDigest; // SHA-256 of the whole list, as 64 hexadecimal digits
+    QByteArray listDigest;      // SHA-256 of the whole list, as 64 hexadecimal digits
     std::int64_t positions = 0; // the number of listed files, every shard's together
     ShardSet shards;
 };

@@ -43,8 +43,8 @@ bool PartialLineSource::refill()
     if (m_atEof)
         return false;
     // Bytes already read as lines leave the buffer; the checksum takes them first.
-    m_crc = std::uint32_t(crc32(m_crc, reinterpret_cast<const Bytef *>(m_buffer.data() + m_crcFrom),
-                                uInt(m_begin - m_crcFrom)));
+    m_crc = std::uint32_t(
+        crc32(m_crc, reinterpret_cast<const Bytef *>(m_buffer.data() + m_crcFrom), uInt(m_begin - m_crcFrom)));
     std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
     m_end -= m_begin;
     m_begin = 0;
@@ -74,8 +74,9 @@ bool PartialLineSource::next()
         }
         // A file whose first bytes hold no line end soon is no partial.
         if (m_lineNumber < m_shortLines && m_end - m_begin > m_longest)
-            return fail(m_lineNumber == 0 ? QStringLiteral("not a partial file")
-                                          : QStringLiteral("damaged partial: line %1 is too long").arg(m_lineNumber + 1));
+            return fail(m_lineNumber == 0
+                            ? QStringLiteral("not a partial file")
+                            : QStringLiteral("damaged partial: line %1 is too long").arg(m_lineNumber + 1));
         searched = m_end - m_begin; // offsets survive the move in refill()
         if (!refill()) {
             if (!m_error.isEmpty())
@@ -93,11 +94,13 @@ bool PartialLineSource::next()
 bool PartialLineSource::close(std::int64_t lines, QByteArrayView crc)
 {
     if (lines != m_lineNumber - 1)
-        return fail(QStringLiteral("damaged partial: its closing line counts %1 lines, not %2").arg(lines).arg(m_lineNumber - 1));
+        return fail(QStringLiteral("damaged partial: its closing line counts %1 lines, not %2")
+                        .arg(lines)
+                        .arg(m_lineNumber - 1));
     // The checksum covers every byte before the closing line.
     const std::size_t lineStart = std::size_t(m_line.data() - m_buffer.data());
-    m_crc = std::uint32_t(crc32(m_crc, reinterpret_cast<const Bytef *>(m_buffer.data() + m_crcFrom),
-                                uInt(lineStart - m_crcFrom)));
+    m_crc = std::uint32_t(
+        crc32(m_crc, reinterpret_cast<const Bytef *>(m_buffer.data() + m_crcFrom), uInt(lineStart - m_crcFrom)));
     m_crcFrom = lineStart;
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08x", unsigned(m_crc));

@@ -1,10 +1,10 @@
 #include "PartialMerge.h"
 
-#include "report/ErrorReport.h"
-#include "cluster/CountOrder.h"
 #include "base/FileHelpers.h"
-#include "report/FilesReportText.h"
+#include "cluster/CountOrder.h"
 #include "cluster/PartialWriter.h"
+#include "report/ErrorReport.h"
+#include "report/FilesReportText.h"
 #include "report/TableWriter.h"
 
 #include <QTemporaryFile>
@@ -97,8 +97,8 @@ bool PartialMerge::logMessages(MessageLog &log)
 {
     auto logLine = [&log](const PartialReader &reader) { log.add(reader.line()); };
     return m_partials.mergeMessages(PartialReader::Kind::Unreadable, logLine)
-        && m_partials.mergeMessages(PartialReader::Kind::NoText, logLine)
-        && m_partials.mergeMessages(PartialReader::Kind::Report, [](const PartialReader &) {});
+           && m_partials.mergeMessages(PartialReader::Kind::NoText, logLine)
+           && m_partials.mergeMessages(PartialReader::Kind::Report, [](const PartialReader &) {});
 }
 
 int PartialMerge::printTable(std::FILE *out, bool tsv)
@@ -297,7 +297,8 @@ int PartialMerge::writePartial(QIODevice &out, const QString &name)
         merged = m_partials.sumTotals(sum);
         if (merged) {
             writer.totals(sum);
-            merged = m_partials.mergeWords([&writer](std::string_view word, std::uint64_t count) { writer.word(word, count); });
+            merged = m_partials.mergeWords(
+                [&writer](std::string_view word, std::uint64_t count) { writer.word(word, count); });
         }
     }
     if (!merged || !m_partials.allEnded())

@@ -129,8 +129,9 @@ bool PartialReader::parseOptions(const QByteArrayView *f, std::size_t count)
 
 bool PartialReader::parseList(const QByteArrayView *f, std::size_t count)
 {
-    const bool hex = count == 3 && f[1].size() == 64
-        && std::all_of(f[1].begin(), f[1].end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    const bool hex = count == 3 && f[1].size() == 64 && std::all_of(f[1].begin(), f[1].end(), [](char c) {
+                         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                     });
     if (!hex || !ParseNumber(f[2], m_header.positions) || m_header.positions < 1)
         return damaged(QStringLiteral("a malformed list line"));
     m_header.listDigest = f[1].toByteArray();
@@ -211,7 +212,8 @@ bool PartialReader::checkPosition(QByteArrayView field)
     if (!ParseNumber(field, m_position) || m_position < 1 || m_position > m_header.positions)
         return damaged(QStringLiteral("a list position out of range"));
     if (!m_header.shards.holdsPosition(m_position))
-        return damaged(QStringLiteral("list position %1 is not in shard %2").arg(m_position).arg(m_header.shards.description()));
+        return damaged(
+            QStringLiteral("list position %1 is not in shard %2").arg(m_position).arg(m_header.shards.description()));
     if (m_position <= m_lastPosition)
         return damaged(QStringLiteral("list positions out of order"));
     m_lastPosition = m_position;

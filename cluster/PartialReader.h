@@ -1,8 +1,8 @@
 #pragma once
 
-#include "report/FilesReport.h"
 #include "cluster/PartialFormat.h"
 #include "cluster/PartialLineSource.h"
+#include "report/FilesReport.h"
 
 #include <QString>
 
@@ -108,7 +108,7 @@ private:
     int m_section = 0;               // a Section
     std::int64_t m_lastPosition = 0; // in the current section
     bool m_totalsSeen = false;
-    Totals m_fileTotals;      // of the open file (per-file) or the whole partial
+    Totals m_fileTotals; // of the open file (per-file) or the whole partial
     std::uint64_t m_wordSum = 0;
     std::int64_t m_rowsLeft = 0;
     bool m_fileOpen = false;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "report/FilesReport.h"
 #include "cluster/PartialFormat.h"
 #include "counting/ResultTable.h"
 #include "counting/TextScanner.h"
+#include "report/FilesReport.h"
 
 #include <QString>
 

@@ -13,7 +13,8 @@ constexpr qsizetype BufferSize = 1 << 20;
 QByteArray TotalsFields(const Totals &totals)
 {
     return QByteArray::number(totals.words) + '\t' + QByteArray::number(totals.lines) + '\t'
-        + QByteArray::number(totals.charactersWithSpaces) + '\t' + QByteArray::number(totals.charactersWithoutSpaces);
+           + QByteArray::number(totals.charactersWithSpaces) + '\t'
+           + QByteArray::number(totals.charactersWithoutSpaces);
 }
 
 } // namespace
@@ -98,8 +99,7 @@ void PartialWriter::fileReport(std::int64_t position, const FileReport &report)
     const TextPages &pages = report.pages;
     appendLine('\t' + PartialFormat::Escape(report.file) + '\t' + QByteArray::number(pages.count) + '\t'
                + PartialFormat::PageListField(pages.withoutText) + '\t' + PartialFormat::PageListField(pages.unreadable)
-               + '\t'
-               + TotalsFields(report.totals));
+               + '\t' + TotalsFields(report.totals));
 }
 
 void PartialWriter::totals(const Totals &totals)

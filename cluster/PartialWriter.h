@@ -1,7 +1,7 @@
 #pragma once
 
-#include "report/FilesReport.h"
 #include "cluster/PartialFormat.h"
+#include "report/FilesReport.h"
 
 #include <QByteArray>
 #include <QString>

@@ -19,8 +19,7 @@ std::size_t g_answerLength = 0;
 void OnBusError(int sig, siginfo_t *info, void *)
 {
     const char *address = static_cast<const char *>(info->si_addr);
-    if (g_mappingStart && address >= g_mappingStart && address < g_mappingStart + g_mappingSize
-        && g_answerLength > 0) {
+    if (g_mappingStart && address >= g_mappingStart && address < g_mappingStart + g_mappingSize && g_answerLength > 0) {
         RemoveTempFileNow();
         const char *p = g_answer;
         std::size_t left = g_answerLength;

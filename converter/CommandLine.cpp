@@ -5,15 +5,16 @@
 namespace {
 
 using namespace ConverterExit;
-constexpr const char *kUsage = "usage: pdftotext [-opw PASSWORD] [-f FIRST] [-l LAST] [--] PDF-FILE [TEXT-FILE]"
-                               " | pdftotext --page-count [-opw PASSWORD] [--] PDF-FILE"
-                               " | pdftotext --serve";
+constexpr const char *kUsage =
+    "usage: pdftotext [-opw PASSWORD] [-f FIRST] [-l LAST] [--] PDF-FILE [TEXT-FILE]"
+    " | pdftotext --page-count [-opw PASSWORD] [--] PDF-FILE"
+    " | pdftotext --serve";
 
 // "a/b.pdf" -> "a/b.txt", "a.b/c" -> "a.b/c.txt": only a dot in the file name itself counts,
 // and a leading dot (".profile") starts a name, not an extension.
 std::string DefaultTextPath(const std::string &pdfPath)
 {
-    const std::size_t nameStart = pdfPath.find_last_of('/') + 1;  // npos + 1 == 0
+    const std::size_t nameStart = pdfPath.find_last_of('/') + 1; // npos + 1 == 0
     const std::size_t dot = pdfPath.find_last_of('.');
     if (dot != std::string::npos && dot > nameStart)
         return pdfPath.substr(0, dot) + ".txt";

@@ -15,9 +15,9 @@
 #include <fcntl.h>
 #include <limits>
 #include <string_view>
-#include <variant>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <variant>
 
 namespace {
 
@@ -39,8 +39,8 @@ bool StartsLikePdf(const std::string &path)
 bool SameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
-        && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec
-        && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+           && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec
+           && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
 void IgnorePopplerMessages(const std::string &, void *) {}
@@ -70,7 +70,8 @@ std::variant<poppler::document *, CommandOutcome> Open(const ConverterCommand &c
     // unlock() returns true when it fails.
     if (doc->is_locked() && (!command.havePassword || doc->unlock(command.password, command.password))) {
         if (!command.havePassword)
-            return FailedCommand(PasswordNeeded, PrintableName(pdfPath) + " is protected by a password; give it with -opw");
+            return FailedCommand(PasswordNeeded,
+                                 PrintableName(pdfPath) + " is protected by a password; give it with -opw");
         return FailedCommand(WrongPassword, "wrong password for " + PrintableName(pdfPath));
     }
     if (doc->pages() <= 0)
@@ -93,7 +94,8 @@ CommandOutcome Convert(const ConverterCommand &command, poppler::document &doc)
     for (int i = command.firstPage - 1; i < last; ++i) {
         if (buffer.size() >= WriteSize) {
             if (!out.Write(buffer))
-                return FailedCommand(CannotWrite, "cannot write " + PrintableName(textPath) + ": " + std::strerror(errno));
+                return FailedCommand(CannotWrite,
+                                     "cannot write " + PrintableName(textPath) + ": " + std::strerror(errno));
             buffer.clear();
         }
         const std::unique_ptr<poppler::page> page(doc.create_page(i));
@@ -163,8 +165,8 @@ poppler::document *OpenDocument::find(const std::string &path, const struct stat
     return m_document.get();
 }
 
-void OpenDocument::keep(std::unique_ptr<poppler::document> document, const std::string &path,
-                        const struct stat &file, const std::string &password)
+void OpenDocument::keep(std::unique_ptr<poppler::document> document, const std::string &path, const struct stat &file,
+                        const std::string &password)
 {
     m_document = std::move(document);
     m_path = path;
@@ -197,7 +199,8 @@ CommandOutcome RunCommand(const std::vector<std::string> &arguments, OpenDocumen
     struct stat textStat;
     if (!command.pageCountOnly && stat(textPath.c_str(), &textStat) == 0 && textStat.st_dev == pdfStat.st_dev
         && textStat.st_ino == pdfStat.st_ino)
-        return FailedCommand(CannotWrite, "cannot write " + PrintableName(textPath) + ": it would replace the PDF file");
+        return FailedCommand(CannotWrite,
+                             "cannot write " + PrintableName(textPath) + ": it would replace the PDF file");
 
     PrepareChangedAnswer(PrintableName(pdfPath));
     const auto doc = Open(command, pdfStat, opened);

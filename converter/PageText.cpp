@@ -20,7 +20,7 @@ void AppendUtf8(std::string &out, char32_t c)
     out += char(0x80 | (c & 0x3F));
 }
 
-}  // namespace
+} // namespace
 
 void AppendPageText(std::string &out, std::span<const unsigned short> text)
 {
@@ -34,8 +34,7 @@ void AppendPageText(std::string &out, std::span<const unsigned short> text)
             out += char(c);
         } else if (c >= 0xFB00 && c <= 0xFB06) {
             out += kLigatureLetters[c - 0xFB00];
-        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00
-                   && text[i + 1] <= 0xDFFF) {
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00));
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             AppendUtf8(out, 0xFFFD);

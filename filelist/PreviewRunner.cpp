@@ -1,8 +1,8 @@
 #include "PreviewRunner.h"
 
-#include "conversion/Converter.h"
 #include "base/FileHelpers.h"
 #include "base/RunFailure.h"
+#include "conversion/Converter.h"
 #include "counting/TextReader.h"
 
 #include <QProcess>
@@ -81,14 +81,16 @@ void PreviewRunner::convertPages(int first, int last)
     // Queued, so the process is not deleted inside its own signal. The notice of a dropped
     // preview's converter may still be queued when the next one starts; its number tells.
     const quint64 conversion = ++m_conversion;
-    connect(process, &QProcess::finished, this, [this, conversion] { converterEnded(conversion, true); },
-            Qt::QueuedConnection);
-    connect(process, &QProcess::errorOccurred, this,
-            [this, conversion](QProcess::ProcessError error) {
-                if (error == QProcess::FailedToStart)
-                    converterEnded(conversion, false);
-            },
-            Qt::QueuedConnection);
+    connect(
+        process, &QProcess::finished, this, [this, conversion] { converterEnded(conversion, true); },
+        Qt::QueuedConnection);
+    connect(
+        process, &QProcess::errorOccurred, this,
+        [this, conversion](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                converterEnded(conversion, false);
+        },
+        Qt::QueuedConnection);
     // The command goes to a serving converter, not on its command line: the PDF's path then
     // reaches it with its own bytes, whatever they are. The converter ends with its input.
     process->start(ConverterPath(), {QStringLiteral("--serve")});

@@ -145,7 +145,8 @@ void FilesModel::sort(int column, Qt::SortOrder order)
         shownAt[std::size_t(m_order[i])] = int(i);
     QModelIndexList after;
     for (const QModelIndex &index : before) {
-        const int row = isTotalRow(index.row()) ? index.row() : shownAt[std::size_t(oldOrder[std::size_t(index.row())])];
+        const int row =
+            isTotalRow(index.row()) ? index.row() : shownAt[std::size_t(oldOrder[std::size_t(index.row())])];
         after << this->index(row, index.column());
     }
     changePersistentIndexList(before, after);

@@ -1,10 +1,10 @@
 #include "FilesWindow.h"
 
-#include "results/FilesModel.h"
+#include "base/UserInteraction.h"
 #include "report/FilesReportText.h"
+#include "results/FilesModel.h"
 #include "results/SaveDestination.h"
 #include "results/TextExport.h"
-#include "base/UserInteraction.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -69,7 +69,6 @@ FilesWindow::FilesWindow(UserInteraction &interaction, QWidget *parent)
     closeAction->setShortcutContext(Qt::WindowShortcut);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     addAction(closeAction);
-
 }
 
 QSize FilesWindow::sizeHint() const
@@ -77,11 +76,11 @@ QSize FilesWindow::sizeHint() const
     const QHeaderView *header = FilesTable->horizontalHeader();
     const int frame = 2 * FilesTable->frameWidth();
     const QMargins margins = layout()->contentsMargins();
-    const int width = header->length() + frame + FilesTable->verticalScrollBar()->sizeHint().width()
-        + margins.left() + margins.right();
+    const int width = header->length() + frame + FilesTable->verticalScrollBar()->sizeHint().width() + margins.left()
+                      + margins.right();
     const int height = header->height() + FilesTable->verticalHeader()->length() + frame
-        + FilesTable->horizontalScrollBar()->sizeHint().height() + layout()->spacing()
-        + CopyButton->sizeHint().height() + margins.top() + margins.bottom();
+                       + FilesTable->horizontalScrollBar()->sizeHint().height() + layout()->spacing()
+                       + CopyButton->sizeHint().height() + margins.top() + margins.bottom();
     QSize wanted(std::max(width, 480), std::max(height, 200));
     if (const QScreen *shown = screen())
         wanted = wanted.boundedTo(shown->availableGeometry().size() * 9 / 10);
@@ -124,7 +123,7 @@ void FilesWindow::saveTo(const QString &path)
 {
     const std::vector<QStringList> table = m_model->shownTable();
     const QString text = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? CommaSeparatedText(table)
-                                                                                     : TabSeparatedText(table, u"\r\n");
+                                                                                   : TabSeparatedText(table, u"\r\n");
     const QString failure = WriteFileAtomically(path, text.toUtf8());
     if (failure.isEmpty())
         m_interaction.message(QStringLiteral("Done."));

@@ -1,21 +1,21 @@
-#include "report/TableText.h"
 #include "Form2.h"
+#include "report/TableText.h"
 
-#include "widgets/ClientAreaWatcher.h"
-#include "widgets/CommandBar.h"
-#include "widgets/ControlStyle.h"
 #include "results/FilesWindow.h"
 #include "results/LinkLabel.h"
 #include "results/ResultsModel.h"
 #include "results/ResultsView.h"
+#include "widgets/ClientAreaWatcher.h"
+#include "widgets/CommandBar.h"
+#include "widgets/ControlStyle.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QIcon>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QToolBar>
@@ -120,13 +120,13 @@ void Form2::CreateStaticBar()
     if (m_toolBar)
         return;
     const auto icon = [](const char *name) { return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)); };
-    m_toolBar = CreateCommandBar(*this,
-                                 {{BackCommand, QStringLiteral("Back"), icon("back")},
-                                  {SaveResultsCommand, QStringLiteral("Save Results"), icon("save-results")},
-                                  {SaveExcelCommand, QStringLiteral("Save Results As Excel File"), icon("save-excel")},
-                                  {SaveClipboardCommand, QStringLiteral("Save Results To Clipboard"),
-                                   icon("save-clipboard")}},
-                                 [this](int id) { dispatchCommand(id); });
+    m_toolBar =
+        CreateCommandBar(*this,
+                         {{BackCommand, QStringLiteral("Back"), icon("back")},
+                          {SaveResultsCommand, QStringLiteral("Save Results"), icon("save-results")},
+                          {SaveExcelCommand, QStringLiteral("Save Results As Excel File"), icon("save-excel")},
+                          {SaveClipboardCommand, QStringLiteral("Save Results To Clipboard"), icon("save-clipboard")}},
+                         [this](int id) { dispatchCommand(id); });
     // Without a menu bar the toolbar's buttons are reached with Tab.
     for (QAction *action : m_toolBar->actions()) {
         if (QWidget *button = m_toolBar->widgetForAction(action))
@@ -247,7 +247,7 @@ void Form2::placeLabel5()
 {
     const int left = std::max({Label1->geometry().right(), Label2->geometry().right(), Label3->geometry().right(),
                                Label4->geometry().right()})
-        + PixelsFromTwips(120);
+                     + PixelsFromTwips(120);
     const int top = PixelsFromTwips(300);
     const int width = std::max(Frame1->width() - left - PixelsFromTwips(120), PixelsFromTwips(600));
     const int height = PixelsFromTwips(ResultsLayout::FrameHeight - 300 - 45);

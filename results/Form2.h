@@ -1,10 +1,10 @@
 #pragma once
 
-#include "report/FilesReport.h"
 #include "counting/ResultTable.h"
+#include "report/FilesReport.h"
 #include "results/ResultsLayout.h"
-#include "run/RunHost.h"
 #include "results/SpreadsheetExport.h"
+#include "run/RunHost.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>

@@ -1,9 +1,9 @@
 #include "results/Form2.h"
 
+#include "base/UserInteraction.h"
 #include "results/ResultsModel.h"
 #include "results/SaveDestination.h"
 #include "results/TextExport.h"
-#include "base/UserInteraction.h"
 
 #include <QApplication>
 
@@ -11,9 +11,9 @@
 
 const QString Form2::SaveTitle = QStringLiteral("Save");
 const QString Form2::SaveFilter = QStringLiteral("Text Files (*.txt);;All Files (*.*)");
-const QString Form2::ClipboardMessage =
-    QStringLiteral("Results have been copied to the clipboard.\r\r"
-                   "Click a text area where you normally type and press Ctrl+V to paste the clipboard.");
+const QString Form2::ClipboardMessage = QStringLiteral(
+    "Results have been copied to the clipboard.\r\r"
+    "Click a text area where you normally type and press Ctrl+V to paste the clipboard.");
 
 // While a save builds and writes its text, Back and the other saves are refused and their
 // buttons greyed; the save reads a table that nothing else may change meanwhile.

@@ -40,8 +40,7 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const
 
 bool ResultsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::CheckStateRole || index.column() != 0
-        || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (role != Qt::CheckStateRole || index.column() != 0 || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
     setTicked(index.row(), value.value<Qt::CheckState>() == Qt::Checked);
     return true;

@@ -65,7 +65,7 @@ private:
         QStyleOptionViewItem option;
         option.initFrom(this);
         option.rect = QRect(QPoint(0, 0), indicatorSize());
-        option.state |= state == Qt::Checked           ? QStyle::State_On
+        option.state |= state == Qt::Checked            ? QStyle::State_On
                         : state == Qt::PartiallyChecked ? QStyle::State_NoChange
                                                         : QStyle::State_Off;
         style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &option, &painter, this);

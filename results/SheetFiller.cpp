@@ -40,7 +40,7 @@ SheetCell SheetCellOf(const ResultTable &table, qsizetype row, int column)
         return SheetCell::makeText(utf8.toStdString());
     utf8.replace("=", "");
     const bool digitsOnly = !utf8.isEmpty() && utf8.size() <= MaxNumberDigits
-        && std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= '0' && c <= '9'; });
+                            && std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (digitsOnly)
         return SheetCell::makeNumber(utf8.toDouble());
     return SheetCell::makeText(utf8.toStdString());

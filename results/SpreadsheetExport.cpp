@@ -1,14 +1,14 @@
 #include "SpreadsheetExport.h"
 
-#include "spreadsheet/CalcHelperExit.h"
+#include "base/UserInteraction.h"
+#include "counting/ResultTable.h"
 #include "results/CalcHelperProcess.h"
 #include "results/FilesSheet.h"
-#include "counting/ResultTable.h"
 #include "results/SaveDestination.h"
 #include "results/SheetFiller.h"
-#include "spreadsheet/SheetStream.h"
-#include "base/UserInteraction.h"
 #include "results/XlsxWorkbook.h"
+#include "spreadsheet/CalcHelperExit.h"
+#include "spreadsheet/SheetStream.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -31,7 +31,7 @@ QString HelperFailureMessage(const CalcHelperProcess::Result &result, int answer
         return QLatin1String("LibreOffice Calc is not installed") + NotShown;
     if (result.outcome == Outcome::Silent)
         return QLatin1String("LibreOffice did not answer within ") + QString::number(answerSeconds)
-            + QLatin1String(" seconds") + NotShown;
+               + QLatin1String(" seconds") + NotShown;
     if (result.outcome == Outcome::Crashed)
         return QLatin1String("The connection to LibreOffice failed unexpectedly") + NotShown;
     switch (result.exitCode) {
@@ -39,18 +39,19 @@ QString HelperFailureMessage(const CalcHelperProcess::Result &result, int answer
         return QLatin1String("LibreOffice could not be started") + NotShown;
     case CalcHelperExit::OfficeNoAnswer:
         return QLatin1String("LibreOffice did not answer within ") + QString::number(answerSeconds)
-            + QLatin1String(" seconds") + NotShown;
+               + QLatin1String(" seconds") + NotShown;
     case CalcHelperExit::OfficeEndedAtStart:
         return QLatin1String("LibreOffice ended before it answered") + NotShown;
     case CalcHelperExit::OfficeStoppedAnswering:
-        return QLatin1String("LibreOffice stopped answering while it was filling the sheet; the sheet may be incomplete.");
+        return QLatin1String(
+            "LibreOffice stopped answering while it was filling the sheet; the sheet may be incomplete.");
     case CalcHelperExit::OfficeLost:
         return QLatin1String("LibreOffice closed while it was filling the sheet; the sheet may be incomplete.");
     case CalcHelperExit::OfficeFailed:
         return QLatin1String("LibreOffice could not make a new spreadsheet") + NotShown;
     default:
         return QLatin1String("The results could not be handed to LibreOffice (error ")
-            + QString::number(result.exitCode) + QLatin1String(").");
+               + QString::number(result.exitCode) + QLatin1String(").");
     }
 }
 
@@ -72,8 +73,7 @@ private:
 
 } // namespace
 
-SpreadsheetExport::SpreadsheetExport(UserInteraction &interaction, std::function<void(bool)> setBusy,
-                                     Settings settings)
+SpreadsheetExport::SpreadsheetExport(UserInteraction &interaction, std::function<void(bool)> setBusy, Settings settings)
     : m_interaction(interaction)
     , m_setBusy(std::move(setBusy))
     , m_settings(std::move(settings))
@@ -126,16 +126,16 @@ QString SpreadsheetExport::showInOffice(const ResultTable &table, const std::vec
         FillFilesSheet(files, stream);
         stream.finish();
     }
-    const CalcHelperProcess::Result result
-        = helper.finish(std::chrono::seconds(m_settings.answerSeconds + HelperGraceSeconds));
+    const CalcHelperProcess::Result result =
+        helper.finish(std::chrono::seconds(m_settings.answerSeconds + HelperGraceSeconds));
     setBusy(false);
     if (result.outcome == CalcHelperProcess::Outcome::Finished && result.exitCode == CalcHelperExit::Done)
         return {};
     return HelperFailureMessage(result, m_settings.answerSeconds);
 }
 
-void SpreadsheetExport::offerWorkbook(const QString &reason, const ResultTable &table,
-                                      const std::vector<bool> &ticked, const FilesReport &files)
+void SpreadsheetExport::offerWorkbook(const QString &reason, const ResultTable &table, const std::vector<bool> &ticked,
+                                      const FilesReport &files)
 {
     if (m_interaction.askYesNo(reason + QLatin1String("\r\r")
                                + QLatin1String("Do you want to save them as an Excel workbook file instead?")))

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "results/CalcHelperProcess.h"
 #include "report/FilesReport.h"
+#include "results/CalcHelperProcess.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -18,8 +18,8 @@ struct SpreadsheetExportSettings
 {
     QString helperProgram = CalcHelperPath();
     QString officeProgram = OfficeProgramPath(); // "" where no office is installed
-    QStringList officeArguments; // tests: --headless, a private profile
-    int answerSeconds = 30; // how long the office may take to start and to answer one step
+    QStringList officeArguments;                 // tests: --headless, a private profile
+    int answerSeconds = 30;                      // how long the office may take to start and to answer one step
 };
 
 // Shows the ticked results in a new LibreOffice Calc sheet through the helper program, and

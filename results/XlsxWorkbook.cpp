@@ -1,8 +1,8 @@
 #include "XlsxWorkbook.h"
 
+#include "counting/ResultTable.h"
 #include "report/FilesReport.h"
 #include "results/FilesSheet.h"
-#include "counting/ResultTable.h"
 #include "results/SheetFiller.h"
 
 #include <QDir>
@@ -109,8 +109,8 @@ void XlsxSheet::close()
 QString TooManyRowsMessage(std::int64_t rowsNeeded)
 {
     return QLatin1String("The ticked rows need ") + QString::number(rowsNeeded)
-        + QLatin1String(" rows of a sheet, but a sheet holds at most ") + QString::number(MaxSheetRows)
-        + QLatin1String(" rows. Untick the rows at the end of the table and try again.");
+           + QLatin1String(" rows of a sheet, but a sheet holds at most ") + QString::number(MaxSheetRows)
+           + QLatin1String(" rows. Untick the rows at the end of the table and try again.");
 }
 
 QString WriteXlsxWorkbook(const ResultTable &table, const std::vector<bool> &ticked, const QString &path,
@@ -123,11 +123,10 @@ QString WriteXlsxWorkbook(const ResultTable &table, const std::vector<bool> &tic
     // Written beside the target and renamed over it at the end, so a failure never leaves a
     // cut-off workbook under the chosen name, nor destroys the file it was to replace.
     const QFileInfo target(path);
-    QTemporaryFile partial(target.absolutePath() + QLatin1String("/.") + target.fileName()
-                           + QLatin1String(".XXXXXX"));
+    QTemporaryFile partial(target.absolutePath() + QLatin1String("/.") + target.fileName() + QLatin1String(".XXXXXX"));
     const auto failed = [&](const QString &reason) {
-        return QLatin1String("The file could not be written: ") + QLatin1String("\r\r") + path
-            + QLatin1String("\r\r") + reason;
+        return QLatin1String("The file could not be written: ") + QLatin1String("\r\r") + path + QLatin1String("\r\r")
+               + reason;
     };
     if (!partial.open())
         return failed(partial.errorString());

@@ -64,8 +64,8 @@ void CalcSpreadsheet::putRows(std::int64_t firstRow, const std::vector<SheetRow>
         }
     }
     const auto top = sal_Int32(firstRow);
-    uno::Reference<table::XCellRange> range = m_sheet->getCellRangeByPosition(
-        0, top, columns - 1, top + sal_Int32(rows.size()) - 1);
+    uno::Reference<table::XCellRange> range =
+        m_sheet->getCellRangeByPosition(0, top, columns - 1, top + sal_Int32(rows.size()) - 1);
     uno::Reference<sheet::XCellRangeData>(range, uno::UNO_QUERY_THROW)->setDataArray(block);
 }
 
@@ -84,8 +84,8 @@ void CalcSpreadsheet::fitColumns(int columnCount)
     if (columnCount <= 0)
         return;
     // One call for all columns: the office measures the cells in one pass.
-    uno::Reference<table::XColumnRowRange> range(
-        m_sheet->getCellRangeByPosition(0, 0, columnCount - 1, 0), uno::UNO_QUERY_THROW);
+    uno::Reference<table::XColumnRowRange> range(m_sheet->getCellRangeByPosition(0, 0, columnCount - 1, 0),
+                                                 uno::UNO_QUERY_THROW);
     uno::Reference<beans::XPropertySet> columns(range->getColumns(), uno::UNO_QUERY_THROW);
     columns->setPropertyValue("OptimalWidth", uno::Any(true));
 }

@@ -49,8 +49,7 @@ uno::Reference<uno::XComponentContext> LocalUnoContext()
     return cppu::defaultBootstrap_InitialComponentContext();
 }
 
-std::vector<std::string> OfficeArguments(const std::string &pipeName,
-                                         const std::vector<std::string> &extraArguments)
+std::vector<std::string> OfficeArguments(const std::string &pipeName, const std::vector<std::string> &extraArguments)
 {
     std::vector<std::string> arguments{"--nologo", "--norestore", "--nodefault", "--nolockcheck",
                                        "--accept=pipe,name=" + pipeName + ";urp;StarOffice.ComponentContext"};
@@ -94,8 +93,8 @@ void OfficeConnection::open(const OfficeLaunch &launch, Watchdog &watchdog)
 
     const auto deadline = std::chrono::steady_clock::now() + launch.answerLimit;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() > 0 && tryConnect(pipeName, left, watchdog))
             return;
         if (m_office > 0) {
@@ -134,14 +133,13 @@ OfficeConnection::~OfficeConnection()
         ::waitpid(m_office, nullptr, WNOHANG);
 }
 
-bool OfficeConnection::tryConnect(const std::string &pipeName, std::chrono::milliseconds limit,
-                                  Watchdog &watchdog)
+bool OfficeConnection::tryConnect(const std::string &pipeName, std::chrono::milliseconds limit, Watchdog &watchdog)
 {
     try {
-        uno::Reference<connection::XConnection> link
-            = connection::Connector::create(m_local)->connect("pipe,name=" + fromUtf8(pipeName));
-        uno::Reference<bridge::XBridge> bridge = bridge::BridgeFactory::create(m_local)->createBridge(
-            OUString(), "urp", link, nullptr);
+        uno::Reference<connection::XConnection> link =
+            connection::Connector::create(m_local)->connect("pipe,name=" + fromUtf8(pipeName));
+        uno::Reference<bridge::XBridge> bridge =
+            bridge::BridgeFactory::create(m_local)->createBridge(OUString(), "urp", link, nullptr);
         {
             std::lock_guard lock(m_bridgeMutex);
             m_bridge.set(bridge, uno::UNO_QUERY);

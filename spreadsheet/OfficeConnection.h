@@ -82,5 +82,4 @@ private:
 };
 
 // The arguments for starting the office so that it accepts on the named pipe.
-std::vector<std::string> OfficeArguments(const std::string &pipeName,
-                                         const std::vector<std::string> &extraArguments);
+std::vector<std::string> OfficeArguments(const std::string &pipeName, const std::vector<std::string> &extraArguments);

@@ -24,7 +24,7 @@ constexpr std::uint32_t PresetRows = 1u << 13;
 constexpr std::uint32_t PresetColumns = 1u << 6;
 constexpr std::uint32_t MaxSheetNameBytes = 1024;
 
-template<typename T>
+template <typename T>
 void appendRaw(std::string &out, T value)
 {
     char bytes[sizeof(T)];
@@ -32,7 +32,7 @@ void appendRaw(std::string &out, T value)
     out.append(bytes, sizeof(T));
 }
 
-template<typename T>
+template <typename T>
 bool readRaw(std::istream &in, T &value)
 {
     char bytes[sizeof(T)];
@@ -161,8 +161,8 @@ std::string ReplaySheetRecords(std::istream &in, Spreadsheet &target)
         case RowsRecord: {
             std::uint64_t firstRow = 0;
             std::uint32_t rowCount = 0, columns = 0;
-            if (!readRaw(in, firstRow) || !readRaw(in, rowCount) || !readRaw(in, columns)
-                || firstRow > MaxRows || rowCount > MaxBlockRows || columns > MaxColumns)
+            if (!readRaw(in, firstRow) || !readRaw(in, rowCount) || !readRaw(in, columns) || firstRow > MaxRows
+                || rowCount > MaxBlockRows || columns > MaxColumns)
                 return "damaged row block";
             rows.clear();
             rows.reserve(std::min(rowCount, PresetRows));

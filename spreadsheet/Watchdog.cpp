@@ -5,7 +5,7 @@
 namespace {
 // How long cutting the connection may take to free a blocked call.
 constexpr auto GraceAfterCut = std::chrono::seconds(5);
-}
+} // namespace
 
 Watchdog::Watchdog(std::function<void()> onExpiry)
     : m_onExpiry(std::move(onExpiry))
@@ -66,9 +66,8 @@ void Watchdog::watch()
         lock.unlock();
         m_onExpiry();
         lock.lock();
-        const bool freed = m_changed.wait_for(lock, GraceAfterCut, [&] {
-            return m_stopping || !m_deadline || *m_deadline != deadline;
-        });
+        const bool freed = m_changed.wait_for(lock, GraceAfterCut,
+                                              [&] { return m_stopping || !m_deadline || *m_deadline != deadline; });
         if (!freed)
             _exit(exitCode);
     }

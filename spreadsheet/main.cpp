@@ -143,8 +143,8 @@ int main(int argc, char **argv)
         // A cut connection and an office that died both end a waiting call this way.
         if (watchdog.fired())
             return fail(CalcHelperExit::OfficeStoppedAnswering, "the office stopped answering");
-        return fail(CalcHelperExit::OfficeLost, "the connection to the office was lost: "
-                                                    + std::string(e.Message.toUtf8().getStr()));
+        return fail(CalcHelperExit::OfficeLost,
+                    "the connection to the office was lost: " + std::string(e.Message.toUtf8().getStr()));
     } catch (const css::uno::Exception &e) {
         return fail(CalcHelperExit::OfficeFailed, e.Message.toUtf8().getStr());
     }

@@ -71,7 +71,8 @@ int ChildProcess::wait(const std::function<bool()> &keepWaiting)
                 loop.quit();
         });
     };
-    if (!WaitHandlingEvents(connect, [this] { return hasEnded(); }, keepWaiting)) {
+    if (!WaitHandlingEvents(
+            connect, [this] { return hasEnded(); }, keepWaiting)) {
         end();
         return -1;
     }
@@ -80,8 +81,7 @@ int ChildProcess::wait(const std::function<bool()> &keepWaiting)
     return m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
 }
 
-int RunAndWait(const QString &program, const QStringList &arguments,
-               const std::function<bool()> &keepWaiting)
+int RunAndWait(const QString &program, const QStringList &arguments, const std::function<bool()> &keepWaiting)
 {
     return ChildProcess(program, arguments).wait(keepWaiting);
 }

@@ -44,5 +44,4 @@ private:
 };
 
 // Starts the program and waits for it: ChildProcess(program, arguments).wait(keepWaiting).
-int RunAndWait(const QString &program, const QStringList &arguments,
-               const std::function<bool()> &keepWaiting = {});
+int RunAndWait(const QString &program, const QStringList &arguments, const std::function<bool()> &keepWaiting = {});

@@ -15,15 +15,17 @@ QString LicenceLine()
 QString VersionText(const QString &programName)
 {
     return programName + QLatin1Char(' ') + Number() + QLatin1Char('\n') + LicenceLine() + QLatin1Char('\n')
-        + QStringLiteral("This is free software: you are free to change and redistribute it.\n"
-                         "There is NO WARRANTY, to the extent permitted by law.\n");
+           + QStringLiteral(
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 QString LicenceSentences()
 {
-    return QStringLiteral("Tallivorn is free software under the GNU General Public License, version 3 or later "
-                          "(GPL-3.0-or-later), and comes with NO WARRANTY, to the extent permitted by law. "
-                          "The licence: https://gnu.org/licenses/gpl.html");
+    return QStringLiteral(
+        "Tallivorn is free software under the GNU General Public License, version 3 or later "
+        "(GPL-3.0-or-later), and comes with NO WARRANTY, to the extent permitted by law. "
+        "The licence: https://gnu.org/licenses/gpl.html");
 }
 
 } // namespace ProgramVersion

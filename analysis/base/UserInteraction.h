@@ -26,8 +26,7 @@ public:
     virtual bool askYesNo(const QString &text, const QString &caption = {}) = 0;
 
     // A text-input box. Cancel gives "", exactly like an empty answer.
-    virtual QString inputText(const QString &caption, const QString &prompt,
-                              const QString &initialText = {}) = 0;
+    virtual QString inputText(const QString &caption, const QString &prompt, const QString &initialText = {}) = 0;
 
     // Open dialog with multiple selection; full paths in the dialog's order, empty on cancel.
     virtual QStringList openFileNames(const QString &title, const QString &filter) = 0;

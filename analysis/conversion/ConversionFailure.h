@@ -11,11 +11,11 @@ struct ConversionFailure
         CannotOpen,          // the file could not be opened (missing, no permission, a folder)
         NotPdf,
         Damaged,
-        PasswordNeeded,      // protected by a password, and none was given
+        PasswordNeeded, // protected by a password, and none was given
         WrongPassword,
-        CannotWrite,         // the text could not be written
+        CannotWrite, // the text could not be written
         ConverterCrashed,
-        ConverterFailed,     // an exit status the converter does not give
+        ConverterFailed, // an exit status the converter does not give
     };
 
     Reason reason = Reason::ConverterFailed;

@@ -1,8 +1,8 @@
 #include "ConversionQueue.h"
 
-#include "conversion/ConverterWorker.h"
 #include "base/FileHelpers.h"
 #include "base/LocalPath.h"
+#include "conversion/ConverterWorker.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +25,7 @@ struct FileVersion
     bool operator==(const FileVersion &other) const
     {
         return device == other.device && inode == other.inode && size == other.size
-            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+               && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
     }
 };
 
@@ -45,10 +45,10 @@ struct ConversionQueue::File
     QString pdfPath;
     QString password;
     QString textPath;
-    int pages = 0;                // known only for a file that is split
-    std::vector<PageRange> ranges; // empty for a file converted whole
-    std::vector<bool> converted;  // by range
-    double shareDone = 0;         // of the file, already counted in filesDone
+    int pages = 0;                      // known only for a file that is split
+    std::vector<PageRange> ranges;      // empty for a file converted whole
+    std::vector<bool> converted;        // by range
+    double shareDone = 0;               // of the file, already counted in filesDone
     std::optional<FileVersion> version; // of a file that may be split, before its page count
     bool finished = false;
     bool failed = false;

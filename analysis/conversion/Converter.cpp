@@ -16,8 +16,8 @@ QString ConverterPath()
     return ProgramPaths::HelperProgram(QStringLiteral("pdftotext"));
 }
 
-QStringList ConverterArguments(const QString &pdfPath, const QString &password,
-                               const QString &textPath, PageRange pages)
+QStringList ConverterArguments(const QString &pdfPath, const QString &password, const QString &textPath,
+                               PageRange pages)
 {
     QStringList arguments;
     if (!password.isEmpty())
@@ -40,9 +40,8 @@ QStringList PageCountArguments(const QString &pdfPath, const QString &password)
 
 QString UnreadableFileMessage(const QString &pdfPath)
 {
-    return QLatin1String("This file could not be read: ") + QLatin1String("\r\r") + pdfPath
-        + QLatin1String("\r\r")
-        + QLatin1String("This file could be password protected or in an unsupported PDF format.");
+    return QLatin1String("This file could not be read: ") + QLatin1String("\r\r") + pdfPath + QLatin1String("\r\r")
+           + QLatin1String("This file could be password protected or in an unsupported PDF format.");
 }
 
 QByteArray ServeCommand(const QStringList &arguments)
@@ -78,7 +77,8 @@ QByteArray PopplerVersionQuery::result()
         && m_converter->exitCode() == 0) {
         version = m_converter->readAllStandardOutput().trimmed();
     }
-    const bool plain = !version.isEmpty() && version.size() < 64
+    const bool plain =
+        !version.isEmpty() && version.size() < 64
         && std::all_of(version.begin(), version.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
     return plain ? version : QByteArrayLiteral("unknown");
 }

@@ -17,8 +17,8 @@ QString ConverterPath();
 // The converter's arguments: the password (when there is one) as owner password, the page
 // range (when there is one; {0, 0} is the whole document), then the PDF and the text file to write. Passed as a vector, so
 // quotes and leading dashes in a password or a path reach the converter intact.
-QStringList ConverterArguments(const QString &pdfPath, const QString &password,
-                               const QString &textPath, PageRange pages = {});
+QStringList ConverterArguments(const QString &pdfPath, const QString &password, const QString &textPath,
+                               PageRange pages = {});
 
 // One command for a converter started with "--serve": each argument's bytes (a path's own
 // bytes, whatever they are) ended by a NUL, and one more NUL after the last. Empty when an

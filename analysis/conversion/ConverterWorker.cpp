@@ -1,7 +1,7 @@
 #include "ConverterWorker.h"
 
-#include "conversion/Converter.h"
 #include "base/ChildProcess.h"
+#include "conversion/Converter.h"
 
 #include "converter/ExitStatus.h"
 #include "converter/ServeProtocol.h"
@@ -86,7 +86,8 @@ bool ConverterWorker::hasAnswered()
         m_answered = true;
         QByteArray line = m_process->readLine();
         line.chop(1);
-        const std::optional<CommandAnswer> answer = ParseAnswerLine(std::string_view(line.constData(), std::size_t(line.size())));
+        const std::optional<CommandAnswer> answer =
+            ParseAnswerLine(std::string_view(line.constData(), std::size_t(line.size())));
         if (!answer) {
             // Not an answer at all: a converter that cannot be trusted any further.
             stop();
@@ -138,8 +139,7 @@ void ConverterWorker::stop()
     }
 }
 
-int ConverterWorker::waitForAny(const std::vector<ConverterWorker *> &workers,
-                                const std::function<bool()> &keepWaiting)
+int ConverterWorker::waitForAny(const std::vector<ConverterWorker *> &workers, const std::function<bool()> &keepWaiting)
 {
     if (std::none_of(workers.begin(), workers.end(), [](ConverterWorker *w) { return w->isBusy(); }))
         return -1;

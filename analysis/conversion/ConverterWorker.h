@@ -47,8 +47,7 @@ public:
 
     // Waits until one of the busy workers has an answer (at once when one has) and gives its
     // index; -1 when keepWaiting answered false first, or when none is busy.
-    static int waitForAny(const std::vector<ConverterWorker *> &workers,
-                          const std::function<bool()> &keepWaiting = {});
+    static int waitForAny(const std::vector<ConverterWorker *> &workers, const std::function<bool()> &keepWaiting = {});
 
 private:
     void start();

@@ -122,8 +122,7 @@ Totals TextScanner::scanFile(std::span<const char> bytes, const Progress &progre
     m_words = 0;
     m_pageCounts.clear();
     const unsigned char *split = end - begin >= m_parallelThreshold ? separatorNearMiddle(begin, end, utf16) : nullptr;
-    const Totals totals = split ? scanInTwo(begin, split, end, utf16, progress)
-                                    : scanPart(begin, end, utf16, progress);
+    const Totals totals = split ? scanInTwo(begin, split, end, utf16, progress) : scanPart(begin, end, utf16, progress);
     // The space the run appends after every file: one more character, and the end of the
     // last token.
     endToken();
@@ -134,16 +133,14 @@ Totals TextScanner::scanFile(std::span<const char> bytes, const Progress &progre
     return withSpace;
 }
 
-Totals TextScanner::scanPart(const unsigned char *begin, const unsigned char *end, bool utf16,
-                                 const Progress &progress)
+Totals TextScanner::scanPart(const unsigned char *begin, const unsigned char *end, bool utf16, const Progress &progress)
 {
     return utf16 ? scanUtf16(begin, end, progress) : scanUtf8(begin, end, progress);
 }
 
 // A space or carriage return at or after the middle of the text: no token, and no UTF-8
 // sequence, crosses it.
-const unsigned char *TextScanner::separatorNearMiddle(const unsigned char *begin, const unsigned char *end,
-                                                      bool utf16)
+const unsigned char *TextScanner::separatorNearMiddle(const unsigned char *begin, const unsigned char *end, bool utf16)
 {
     const std::ptrdiff_t step = utf16 ? 2 : 1;
     for (const unsigned char *p = begin + ((end - begin) / 2 / step) * step; p + step <= end; p += step) {
@@ -155,8 +152,8 @@ const unsigned char *TextScanner::separatorNearMiddle(const unsigned char *begin
 
 // Large texts are counted by two threads, one half each, and the second half's tally is
 // merged into this one: the same words and counts, in half the time.
-Totals TextScanner::scanInTwo(const unsigned char *begin, const unsigned char *split,
-                                  const unsigned char *end, bool utf16, const Progress &progress)
+Totals TextScanner::scanInTwo(const unsigned char *begin, const unsigned char *split, const unsigned char *end,
+                              bool utf16, const Progress &progress)
 {
     struct Abandoned
     {
@@ -262,8 +259,7 @@ void TextScanner::endToken()
     ++m_words;
 }
 
-Totals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *end,
-                                 const Progress &progress)
+Totals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *end, const Progress &progress)
 {
     const unsigned char *const begin = p;
     Counters counters;
@@ -321,8 +317,7 @@ Totals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *end,
     return counters.totals();
 }
 
-Totals TextScanner::scanUtf16(const unsigned char *p, const unsigned char *end,
-                                  const Progress &progress)
+Totals TextScanner::scanUtf16(const unsigned char *p, const unsigned char *end, const Progress &progress)
 {
     const unsigned char *const begin = p;
     Counters counters;

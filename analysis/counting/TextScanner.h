@@ -58,10 +58,9 @@ private:
     };
 
     Totals scanPart(const unsigned char *begin, const unsigned char *end, bool utf16, const Progress &progress);
-    Totals scanInTwo(const unsigned char *begin, const unsigned char *split, const unsigned char *end,
-                         bool utf16, const Progress &progress);
-    static const unsigned char *separatorNearMiddle(const unsigned char *begin, const unsigned char *end,
-                                                    bool utf16);
+    Totals scanInTwo(const unsigned char *begin, const unsigned char *split, const unsigned char *end, bool utf16,
+                     const Progress &progress);
+    static const unsigned char *separatorNearMiddle(const unsigned char *begin, const unsigned char *end, bool utf16);
     Totals scanUtf8(const unsigned char *p, const unsigned char *end, const Progress &progress);
     Totals scanUtf16(const unsigned char *p, const unsigned char *end, const Progress &progress);
     void appendLetters(const unsigned char *begin, const unsigned char *end);

@@ -55,8 +55,7 @@ WordTally::Slot &WordTally::find(const Key &key) const
         if (slot.count == 0)
             return slot;
         if (slot.head == key.head && slot.length == key.length
-            && (key.length <= 8
-                || std::memcmp(m_words.data() + slot.offset + 8, key.word + 8, key.length - 8) == 0))
+            && (key.length <= 8 || std::memcmp(m_words.data() + slot.offset + 8, key.word + 8, key.length - 8) == 0))
             return slot;
     }
 }

@@ -141,7 +141,7 @@ namespace {
 QString pagesOf(const FileReport &row, const PageList &pages)
 {
     return QString::number(PageCount(pages)) + QLatin1String(" of ") + QString::number(row.pages.count)
-        + QLatin1String(" pages");
+           + QLatin1String(" pages");
 }
 
 } // namespace
@@ -151,7 +151,7 @@ QString PagesWithoutTextWarning(const FileReport &row)
     if (!row.counted || row.pages.withoutText.empty())
         return {};
     return pagesOf(row, row.pages.withoutText) + QLatin1String(" hold no text (")
-        + PageRangesText(row.pages.withoutText) + QLatin1String("): scanned pages are not counted");
+           + PageRangesText(row.pages.withoutText) + QLatin1String("): scanned pages are not counted");
 }
 
 QString UnreadablePagesWarning(const FileReport &row)
@@ -159,7 +159,7 @@ QString UnreadablePagesWarning(const FileReport &row)
     if (!row.counted || row.pages.unreadable.empty())
         return {};
     return pagesOf(row, row.pages.unreadable) + QLatin1String(" hold mostly unreadable characters (")
-        + PageRangesText(row.pages.unreadable) + QLatin1String("): fonts without a character map give no words");
+           + PageRangesText(row.pages.unreadable) + QLatin1String("): fonts without a character map give no words");
 }
 
 QString FilesReportPrinted(const FilesReport &report, bool tabSeparated)

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-QString AlignedTableText(const ResultTable &table, const std::function<bool(qsizetype)> &isIncluded,
-                         bool withHeader, QStringView lineEnd, const std::function<void()> &yield)
+QString AlignedTableText(const ResultTable &table, const std::function<bool(qsizetype)> &isIncluded, bool withHeader,
+                         QStringView lineEnd, const std::function<void()> &yield)
 {
     const int columns = int(table.columns().size());
     std::vector<qsizetype> widths(std::size_t(columns), 0);

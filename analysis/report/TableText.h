@@ -15,9 +15,8 @@ class ResultTable;
 // longest cell over all rows, ticked or not, and, with a header line, its header. Only the
 // rows for which isIncluded says yes are written. yield, when given, is called once for
 // every row visited, so that a window can handle its events while a long table is written.
-QString AlignedTableText(const ResultTable &table, const std::function<bool(qsizetype)> &isIncluded,
-                         bool withHeader, QStringView lineEnd = u"\r\n",
-                         const std::function<void()> &yield = {});
+QString AlignedTableText(const ResultTable &table, const std::function<bool(qsizetype)> &isIncluded, bool withHeader,
+                         QStringView lineEnd = u"\r\n", const std::function<void()> &yield = {});
 
 // The captions of the four total labels, in label order.
 QStringList TotalsCaptions(const Totals &totals);

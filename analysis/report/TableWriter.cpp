@@ -1,5 +1,5 @@
-#include "report/TableText.h"
 #include "TableWriter.h"
+#include "report/TableText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -73,7 +73,8 @@ void TableWriter::writeHead(const Totals &totals, const std::vector<QString> &ti
 
 void TableWriter::cell(std::string_view utf8, qsizetype units)
 {
-    const qsizetype filler = !m_tsv && m_column < m_widths.size() ? std::max<qsizetype>(0, m_widths[m_column] - units) : 0;
+    const qsizetype filler =
+        !m_tsv && m_column < m_widths.size() ? std::max<qsizetype>(0, m_widths[m_column] - units) : 0;
     reserve(utf8.size() + std::size_t(filler) + 2);
     char *p = m_buffer.data() + m_used;
     if (m_tsv && m_column > 0)

@@ -74,9 +74,8 @@ void AnalysisRun::prepareTable()
     if (m_host.countOptions().layout == CountOptions::Layout::Combined) {
         m_host.results().resetTable({{QStringLiteral("Words"), 6300}, {QStringLiteral("Count"), 1000}});
     } else {
-        m_host.results().resetTable({{QStringLiteral("Filename"), 5000},
-                                     {QStringLiteral("Words"), 1500},
-                                     {QStringLiteral("Count"), 1000}});
+        m_host.results().resetTable(
+            {{QStringLiteral("Filename"), 5000}, {QStringLiteral("Words"), 1500}, {QStringLiteral("Count"), 1000}});
     }
 }
 
@@ -117,8 +116,8 @@ void AnalysisRun::reportFiles(int stepNumber)
             report.position = row;
             report.file = m_pass->listedPath(row);
             report.problem = m_pass->problem(row).isEmpty()
-                ? FailureReason({ConversionFailure::Reason::CannotOpen, m_steps.lastFailure()})
-                : m_pass->problem(row);
+                                 ? FailureReason({ConversionFailure::Reason::CannotOpen, m_steps.lastFailure()})
+                                 : m_pass->problem(row);
             m_report.set(report);
         }
         m_host.results().setFilesReport(m_report);

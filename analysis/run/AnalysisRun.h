@@ -1,8 +1,8 @@
 #pragma once
 
+#include "counting/TextScanner.h"
 #include "run/RunHost.h"
 #include "run/RunSteps.h"
-#include "counting/TextScanner.h"
 
 #include <QString>
 

@@ -96,12 +96,13 @@ void ConversionPass::convertRow(int row, const QString &path)
         takeConvertedFiles();
         password = m_host.interaction().inputText(
             QStringLiteral("Input Password"),
-            QStringLiteral("Enter password for file (") + DisplayedPath(path) + QStringLiteral("): ") + QLatin1String("\r\n")
+            QStringLiteral("Enter password for file (") + DisplayedPath(path) + QStringLiteral("): ")
+                + QLatin1String("\r\n")
                 + QStringLiteral("Note: Leave this box blank if file is not password protected"));
     }
     if (!m_conversions) {
-        fileFailed(row, path, {ConversionFailure::Reason::CannotWrite,
-                               m_workFolder ? m_workFolder->errorString() : QString()});
+        fileFailed(row, path,
+                   {ConversionFailure::Reason::CannotWrite, m_workFolder ? m_workFolder->errorString() : QString()});
         return;
     }
     // Converters work side by side, one a processor, while the window waits for them; a new
@@ -119,8 +120,9 @@ void ConversionPass::readTextRow(int row, const QString &path)
     const bool standardInput = path == QLatin1String("-");
     QFile input;
     const int fd = standardInput ? STDIN_FILENO : OpenForReading(path);
-    const bool opened = fd >= 0 && input.open(fd, QIODevice::ReadOnly, standardInput ? QFileDevice::DontCloseHandle
-                                                                                     : QFileDevice::AutoCloseHandle);
+    const bool opened = fd >= 0
+                        && input.open(fd, QIODevice::ReadOnly,
+                                      standardInput ? QFileDevice::DontCloseHandle : QFileDevice::AutoCloseHandle);
     if (!opened) {
         fileFailed(row, path, {ConversionFailure::Reason::CannotOpen, QString::fromLocal8Bit(std::strerror(errno))});
     } else if (!standardInput && IsRegularFile(path)) {

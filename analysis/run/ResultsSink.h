@@ -1,8 +1,8 @@
 #pragma once
 
 #include "counting/ResultTable.h"
-#include "report/FilesReport.h"
 #include "counting/Totals.h"
+#include "report/FilesReport.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "RunHost.h"
 
 #include "base/LocalPath.h"
-#include "conversion/Converter.h"
 #include "base/Processors.h"
 #include "base/UserInteraction.h"
+#include "conversion/Converter.h"
 
 int RunHost::converterCount() const
 {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "conversion/ConversionFailure.h"
-#include "report/FilesReport.h"
-#include "run/ResultsSink.h"
 #include "counting/CountOptions.h"
 #include "counting/Totals.h"
+#include "report/FilesReport.h"
+#include "run/ResultsSink.h"
 
 #include <QString>
 #include <QStringList>

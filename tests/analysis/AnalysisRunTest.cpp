@@ -1,10 +1,10 @@
+#include "FakeRunHost.h"
+#include "StandInConverter.h"
+#include "base/ChildProcess.h"
 #include "report/ErrorReport.h"
+#include "report/FilesReportText.h"
 #include "report/TableText.h"
 #include "run/AnalysisRun.h"
-#include "FakeRunHost.h"
-#include "report/FilesReportText.h"
-#include "base/ChildProcess.h"
-#include "StandInConverter.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +72,10 @@ protected:
             return {};
         return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
     }
-    bool tempFolderIsEmpty() const { return QDir(m_temp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    bool tempFolderIsEmpty() const
+    {
+        return QDir(m_temp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
 
     FakeRunHost host;
     QTemporaryDir m_docs, m_tools, m_temp;
@@ -176,14 +179,15 @@ TEST_F(AnalysisRunTest, AsksEveryPasswordInListOrderBeforeCounting)
     AnalysisRun(host).Start();
     ASSERT_EQ(host.prompts().size(), 3);
     EXPECT_EQ(host.prompts()[0], "Input Password|Enter password for file (" + host.files[0]
-                                   + "): \r\nNote: Leave this box blank if file is not password protected");
+                                     + "): \r\nNote: Leave this box blank if file is not password protected");
     EXPECT_TRUE(host.prompts()[2].contains(host.files[2]));
     EXPECT_EQ(rowsAtPrompt, (std::vector<qsizetype>{0, 0, 0, 0})); // three prompts and a message, no rows yet
     // The password reaches the converter intact; an empty answer means no password.
-    EXPECT_EQ(converterLog(), (QStringList{"se\"same|" + host.files[0], "|" + host.files[1],
-                                           "wrong|" + host.files[2]}));
-    EXPECT_EQ(host.messages(), QStringList{"This file could not be read: \r\r" + host.files[2]
-                                         + "\r\rThis file could be password protected or in an unsupported PDF format."});
+    EXPECT_EQ(converterLog(),
+              (QStringList{"se\"same|" + host.files[0], "|" + host.files[1], "wrong|" + host.files[2]}));
+    EXPECT_EQ(host.messages(),
+              QStringList{"This file could not be read: \r\r" + host.files[2]
+                          + "\r\rThis file could be password protected or in an unsupported PDF format."});
     EXPECT_EQ(host.tableLines(), (QStringList{"alpha|1", "beta|1"}));
 }
 

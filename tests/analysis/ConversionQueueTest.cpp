@@ -1,10 +1,10 @@
 // Converting side by side with the real converter: a long PDF split into page ranges gives
 // exactly the text of converting it whole.
 
-#include "conversion/ConversionQueue.h"
 #include "StandInConverter.h"
 #include "TestFiles.h"
 #include "TestPdf.h"
+#include "conversion/ConversionQueue.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,8 +39,17 @@ TEST(SplitPages, RangesShrinkTowardsTheEnd)
     EXPECT_EQ(Ranges(200, 2), (R{{1, 50}, {51, 100}, {101, 150}, {151, 200}}));
     EXPECT_EQ(Ranges(300, 2), (R{{1, 75}, {76, 132}, {133, 182}, {183, 232}, {233, 300}}));
     EXPECT_EQ(Ranges(450, 2), (R{{1, 113}, {114, 198}, {199, 261}, {262, 311}, {312, 361}, {362, 411}, {412, 450}}));
-    EXPECT_EQ(Ranges(1500, 2), (R{{1, 375}, {376, 657}, {658, 868}, {869, 1026}, {1027, 1145}, {1146, 1234},
-                                  {1235, 1301}, {1302, 1351}, {1352, 1401}, {1402, 1451}, {1452, 1500}}));
+    EXPECT_EQ(Ranges(1500, 2), (R{{1, 375},
+                                  {376, 657},
+                                  {658, 868},
+                                  {869, 1026},
+                                  {1027, 1145},
+                                  {1146, 1234},
+                                  {1235, 1301},
+                                  {1302, 1351},
+                                  {1352, 1401},
+                                  {1402, 1451},
+                                  {1452, 1500}}));
     EXPECT_EQ(Ranges(201, 8), (R{{1, 50}, {51, 100}, {101, 150}, {151, 201}}));
 }
 
@@ -84,7 +93,8 @@ protected:
             if (page == 113 || page == 114 || page == 261 || page == 262 || page == 450)
                 pages << QStringList();
             else
-                pages << QStringList{QStringLiteral("Page %1 begins").arg(page), QStringLiteral("and ends (%1)").arg(page)};
+                pages << QStringList{QStringLiteral("Page %1 begins").arg(page),
+                                     QStringLiteral("and ends (%1)").arg(page)};
         }
         m_long = m_docs.filePath("long.pdf");
         ASSERT_TRUE(WriteTextPdf(m_long, pages));
@@ -163,8 +173,8 @@ TEST_F(ConversionQueueTest, SplitTextIsTheWholeText)
     EXPECT_EQ(ReadBytes(done[0].textPath), WholeText(m_long));
     EXPECT_EQ(ReadBytes(done[1].textPath), WholeText(m_short));
     // The ranges were converted on their own, and joined: only the two texts are left.
-    for (const char *range : {"-f 1 -l 113 ", "-f 114 -l 198 ", "-f 199 -l 261 ", "-f 262 -l 311 ",
-                              "-f 312 -l 361 ", "-f 362 -l 411 ", "-f 412 -l 450 "})
+    for (const char *range : {"-f 1 -l 113 ", "-f 114 -l 198 ", "-f 199 -l 261 ", "-f 262 -l 311 ", "-f 312 -l 361 ",
+                              "-f 362 -l 411 ", "-f 412 -l 450 "})
         EXPECT_EQ(Calls().filter(range).size(), 1) << range;
     // Both files were asked for their page count; the idle converter opened the long one too.
     EXPECT_GE(Calls().filter("--page-count").size(), 3);
@@ -295,7 +305,8 @@ TEST_F(ConversionQueueTest, GoingAwayEndsEveryConverter)
     }
     EXPECT_LT(clock.elapsed(), 20000);
     for (const QByteArray &pid : ReadBytes(pids).trimmed().split('\n'))
-        EXPECT_TRUE(::kill(pid_t(pid.toInt()), 0) != 0 && errno == ESRCH) << "converter " << pid.toStdString() << " still runs";
+        EXPECT_TRUE(::kill(pid_t(pid.toInt()), 0) != 0 && errno == ESRCH)
+            << "converter " << pid.toStdString() << " still runs";
     EXPECT_EQ(OutputFiles(), QStringList());
 }
 

@@ -1,7 +1,7 @@
+#include "ReportRows.h"
+#include "base/LocalPath.h"
 #include "report/FilesReport.h"
 #include "report/FilesReportText.h"
-#include "base/LocalPath.h"
-#include "ReportRows.h"
 
 #include <gtest/gtest.h>
 
@@ -102,10 +102,12 @@ TEST(FilesReportText, AlignedLikeTheWordTable)
     const QString text = AlignedText(FilesReportTable(report), u"\n");
     const QStringList lines = text.split('\n');
     ASSERT_EQ(lines.size(), 5); // header, two files, total, and the end of the last line
-    EXPECT_EQ(lines[0], "File        \tPages\tPages without text\tUnreadable pages\tWords\tLines\t"
-                        "Characters with spaces\tCharacters without spaces\tProblem         \t");
-    EXPECT_EQ(lines[1], "a.pdf       \t12   \t3-4, 7            \t                \t240  \t120  \t"
-                        "1441                  \t1200                     \t                \t");
+    EXPECT_EQ(lines[0],
+              "File        \tPages\tPages without text\tUnreadable pages\tWords\tLines\t"
+              "Characters with spaces\tCharacters without spaces\tProblem         \t");
+    EXPECT_EQ(lines[1],
+              "a.pdf       \t12   \t3-4, 7            \t                \t240  \t120  \t"
+              "1441                  \t1200                     \t                \t");
     EXPECT_EQ(lines[2].left(13), "tab here.pdf\t");
     EXPECT_EQ(lines[3].left(19), "Total       \t12   \t");
     EXPECT_TRUE(lines[4].isEmpty());

@@ -23,7 +23,10 @@ TEST(LocalPath, EveryNameKeepsItsBytes)
 {
     const NameCase cases[] = {
         {"ASCII", "/data/report 1.pdf", "/data/report 1.pdf"},
-        {"UTF-8", "/d/Gr\xC3\xBC\xC3\x9F" "e \xE4\xB8\xAD \xF0\x9F\x93\x84.pdf", "/d/Gr\u00FC\u00DFe \u4E2D \U0001F4C4.pdf"},
+        {"UTF-8",
+         "/d/Gr\xC3\xBC\xC3\x9F"
+         "e \xE4\xB8\xAD \xF0\x9F\x93\x84.pdf",
+         "/d/Gr\u00FC\u00DFe \u4E2D \U0001F4C4.pdf"},
         {"Latin-1", "caf\xE9.pdf", "caf\uFFFD.pdf"},
         {"CP437 pair", "\x82\x8A.pdf", "\uFFFD\uFFFD.pdf"},
         {"truncated sequence at the end", "a\xC3", "a\uFFFD"},

@@ -92,7 +92,9 @@ TEST(TextScanner, WhatCountsAsLinesCharactersAndWords)
     EXPECT_EQ(spaced.totals, totals(0, 10, 6));
     EXPECT_EQ(spaced.rows, rows({{"cat", 1}, {"dog", 1}}));
     // Tabs, form feeds and no-break spaces are characters, and do not separate words.
-    const Scanned glued = scan("cat\tdog\f\xC2\xA0" "bird");
+    const Scanned glued = scan(
+        "cat\tdog\f\xC2\xA0"
+        "bird");
     EXPECT_EQ(glued.rows, rows({{"catdogbird", 1}}));
     EXPECT_EQ(glued.totals, totals(0, 14, 13));
     // Only letters make words: digits and punctuation alone give none.
@@ -100,8 +102,7 @@ TEST(TextScanner, WhatCountsAsLinesCharactersAndWords)
     EXPECT_TRUE(numbers.rows.empty());
     EXPECT_EQ(numbers.totals, totals(1, 14, 10));
     // Hyphens and apostrophes vanish from inside a word; a word broken over two lines stays two.
-    EXPECT_EQ(scan("e-mail don't\r\nsuper-\r\nman").rows,
-              rows({{"dont", 1}, {"email", 1}, {"man", 1}, {"super", 1}}));
+    EXPECT_EQ(scan("e-mail don't\r\nsuper-\r\nman").rows, rows({{"dont", 1}, {"email", 1}, {"man", 1}, {"super", 1}}));
     // Letters outside A-Z and a-z are removed from inside words.
     EXPECT_EQ(scan("na\xC3\xAFve Z\xC3\xBCrich").rows, rows({{"nave", 1}, {"zrich", 1}}));
 }
@@ -129,7 +130,10 @@ TEST(TextScanner, Utf16KeepsItsMarkAsACharacter)
 TEST(TextScanner, InvalidUtf8BytesCountOneEachAndAstralCharactersTwo)
 {
     // E2 82 is a cut-off sequence: two replacement characters, then "A".
-    EXPECT_EQ(scan("\xE2\x82" "A").totals.charactersWithSpaces, 4);
+    EXPECT_EQ(scan("\xE2\x82"
+                   "A")
+                  .totals.charactersWithSpaces,
+              4);
     // U+1F600 takes two 16-bit units.
     EXPECT_EQ(scan("\xF0\x9F\x98\x80").totals.charactersWithSpaces, 3);
     // A UTF-8 byte-order mark is one character.
@@ -161,7 +165,11 @@ TEST(TextScanner, PagesEndAtFormFeeds)
         {"private use U+E000 and U+F8FF", "\xEE\x80\x80\f\xEF\xA3\xBF\f", 2, "", "1-2"},
         {"U+F900 is readable", "\xEF\xA4\x80\f", 1, "", ""},
         {"an invalid byte reads as U+FFFD", "\x80\x80x\f", 1, "", "1"},
-        {"UTF-16 with its mark", QByteArray("\xFF\xFE" "a\0\f\0\f\0", 8), 2, "2", ""},
+        {"UTF-16 with its mark",
+         QByteArray("\xFF\xFE"
+                    "a\0\f\0\f\0",
+                    8),
+         2, "2", ""},
         // The mark and two private-use characters, two empty pages, and an odd last byte.
         {"UTF-16 private use", QByteArray("\xFF\xFE\x00\xE0\x01\xE0\x0C\x00\x0C\x00\x0C\x00\x0C", 13), 4, "2-3",
          "1, 4"},
@@ -205,11 +213,39 @@ TEST(TextScanner, TokensSurviveTheSliceBoundaries)
 // line feeds, tabs, form feeds, digits, and every kind of valid and broken UTF-8.
 QByteArray randomText(std::mt19937 &random, int length)
 {
-    static const std::vector<QByteArray> pieces = {
-        "a", "b", "Z", "Q", "ab", "AB", " ", " ", "  ", "\r", "\r\n", "\n", "\t", "\f", "7", ".",
-        "-", "\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\xC2", "\xE2\x82", "\x80", "\xBF",
-        "\xFF", "\xFE", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xAF", "\xEF\xBB\xBF",
-        "abcdefgh", "abcdefghi", "ABCDEFGHIJKLMNOPQ"};
+    static const std::vector<QByteArray> pieces = {"a",
+                                                   "b",
+                                                   "Z",
+                                                   "Q",
+                                                   "ab",
+                                                   "AB",
+                                                   " ",
+                                                   " ",
+                                                   "  ",
+                                                   "\r",
+                                                   "\r\n",
+                                                   "\n",
+                                                   "\t",
+                                                   "\f",
+                                                   "7",
+                                                   ".",
+                                                   "-",
+                                                   "\xC3\xA9",
+                                                   "\xE6\x97\xA5",
+                                                   "\xF0\x9F\x98\x80",
+                                                   "\xC2",
+                                                   "\xE2\x82",
+                                                   "\x80",
+                                                   "\xBF",
+                                                   "\xFF",
+                                                   "\xFE",
+                                                   "\xED\xA0\x80",
+                                                   "\xF4\x90\x80\x80",
+                                                   "\xC0\xAF",
+                                                   "\xEF\xBB\xBF",
+                                                   "abcdefgh",
+                                                   "abcdefghi",
+                                                   "ABCDEFGHIJKLMNOPQ"};
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     QByteArray text;
     while (text.size() < length)

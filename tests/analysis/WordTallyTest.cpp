@@ -39,8 +39,8 @@ TEST(WordTally, OrdersByCountThenByCharacterCodes)
 TEST(WordTally, TellsApartWordsThatShareTheirFirstEightLetters)
 {
     WordTally tally;
-    for (const char *word : {"abcdefgh", "abcdefghi", "abcdefghij", "abcdefghi", "abcdefghijklmnopq",
-                             "abcdefghijklmnopr", "abcdefgh"})
+    for (const char *word :
+         {"abcdefgh", "abcdefghi", "abcdefghij", "abcdefghi", "abcdefghijklmnopq", "abcdefghijklmnopr", "abcdefgh"})
         tally.add(word);
     EXPECT_EQ(tally.distinctCount(), 5u);
     EXPECT_EQ(tally.count("abcdefgh"), 2u);

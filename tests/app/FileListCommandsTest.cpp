@@ -8,13 +8,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QSignalSpy>
-#include <QTimer>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -153,8 +153,7 @@ void FileListCommandsTest::clearSelectedRemovesEverySelectedRow_data()
 {
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<QStringList>("left");
-    QTest::newRow("three rows") << QList<int>{1, 3, 4}
-                                << QStringList{"/pdf/a.pdf", "/pdf/c.pdf", "/pdf/f.pdf"};
+    QTest::newRow("three rows") << QList<int>{1, 3, 4} << QStringList{"/pdf/a.pdf", "/pdf/c.pdf", "/pdf/f.pdf"};
     QTest::newRow("all") << QList<int>{0, 1, 2, 3, 4, 5} << QStringList{};
     QTest::newRow("none") << QList<int>{} << SixFiles;
     QTest::newRow("last and first") << QList<int>{5, 0}
@@ -233,7 +232,8 @@ void FileListCommandsTest::dropAppendsFilesInOrder()
     Form1 &form = fixture.startShown();
     form.appendFiles({"/pdf/first.pdf"});
     // Any file type is listed; a path that names no folder is a file.
-    QVERIFY(dragAndDrop(form, *filesData({fixture.path("report.pdf"), fixture.path("sub"), fixture.path("notes.txt")})));
+    QVERIFY(
+        dragAndDrop(form, *filesData({fixture.path("report.pdf"), fixture.path("sub"), fixture.path("notes.txt")})));
     QCOMPARE(form.files(), QStringList({"/pdf/first.pdf", fixture.path("report.pdf"), fixture.path("sub"),
                                         fixture.path("notes.txt")}));
     QVERIFY(fixture.interaction().prompts().isEmpty());
@@ -294,7 +294,7 @@ void FileListCommandsTest::addFolderAsksThenAddsTheTree()
 
     const QStringList rows = form.files();
     QCOMPARE(rows.size(), 2 + 1 + 80);
-    QCOMPARE(rows.mid(0, 3), QStringList({"/first.pdf", root + "/r.pdf", root + "/A/a.PDF"}) );
+    QCOMPARE(rows.mid(0, 3), QStringList({"/first.pdf", root + "/r.pdf", root + "/A/a.PDF"}));
     QVERIFY(rows.filter("/many/").size() == 80);
     QVERIFY(inserted.size() < 20); // in blocks, not one insertion per row or per folder
     const auto prompts = fixture.interaction().prompts();

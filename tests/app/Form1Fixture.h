@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ScriptedInteraction.h"
 #include "app/Form1.h"
 #include "results/Form2.h"
-#include "ScriptedInteraction.h"
 
 #include <QGuiApplication>
 #include <QSettings>

@@ -1,9 +1,9 @@
 #include "Form1Fixture.h"
 
-#include "filelist/FileListView.h"
 #include "app/MainLayout.h"
-#include "filelist/ReportListView.h"
 #include "app/TabControl.h"
+#include "filelist/FileListView.h"
+#include "filelist/ReportListView.h"
 #include "filelist/TextListModel.h"
 
 #include <QAccessible>
@@ -141,13 +141,12 @@ void Form1Test::menuTree_data()
 
     // "-" is a separator line.
     QTest::newRow("File") << "m1" << QStringList{"m2", "m3", "m4", "m5", "m6", "m7", "m8"}
-                          << QStringList{"A&dd Files", "Add &Folder", "-", "Clear Selected Files", "Clear All Files",
-                                         "-", "&Exit"};
-    QTest::newRow("Options") << "m9" << QStringList{"m10", "m12"}
-                             << QStringList{"Show Files Tab", "Show Options Tab"};
+                          << QStringList{"A&dd Files",      "Add &Folder", "-",    "Clear Selected Files",
+                                         "Clear All Files", "-",           "&Exit"};
+    QTest::newRow("Options") << "m9" << QStringList{"m10", "m12"} << QStringList{"Show Files Tab", "Show Options Tab"};
     QTest::newRow("Help") << "m155" << QStringList{"m15", "m16", "m17", "m18", "m19", "m20", "m21"}
-                          << QStringList{"Help", "Load Sample/Example Files", "Watch Old Demo Video", "-", "FAQ",
-                                         "Visit Orvandel Main Page", "About Tallivorn"};
+                          << QStringList{"Help", "Load Sample/Example Files", "Watch Old Demo Video", "-",
+                                         "FAQ",  "Visit Orvandel Main Page",  "About Tallivorn"};
 }
 
 void Form1Test::menuTree()
@@ -465,18 +464,18 @@ void Form1Test::storedOptions_data()
     QTest::addColumn<int>("check1");
 
     QTest::newRow("Options tab") << QStringList{"TabControl1"} << QStringList{"1"} << 1 << true << false << 0;
-    QTest::newRow("options swapped") << QStringList{"Option1", "Option2"} << QStringList{"False", "True"} << 0
-                                     << false << true << 0;
+    QTest::newRow("options swapped") << QStringList{"Option1", "Option2"} << QStringList{"False", "True"} << 0 << false
+                                     << true << 0;
     QTest::newRow("password box") << QStringList{"Check1"} << QStringList{"1"} << 0 << true << false << 1;
-    QTest::newRow("any letter case") << QStringList{"Option1", "Option2"} << QStringList{"false", "TRUE"} << 0
-                                     << false << true << 0;
-    QTest::newRow("both true: the second wins") << QStringList{"Option1", "Option2"} << QStringList{"True", "True"}
-                                                << 0 << false << true << 0;
+    QTest::newRow("any letter case") << QStringList{"Option1", "Option2"} << QStringList{"false", "TRUE"} << 0 << false
+                                     << true << 0;
+    QTest::newRow("both true: the second wins")
+        << QStringList{"Option1", "Option2"} << QStringList{"True", "True"} << 0 << false << true << 0;
     QTest::newRow("both false: neither") << QStringList{"Option1", "Option2"} << QStringList{"False", "False"} << 0
                                          << false << false << 0;
     QTest::newRow("garbage falls back to defaults")
-        << QStringList{"TabControl1", "Option1", "Option2", "Check1"} << QStringList{"Options", "maybe", "", "yes"}
-        << 0 << true << false << 0;
+        << QStringList{"TabControl1", "Option1", "Option2", "Check1"} << QStringList{"Options", "maybe", "", "yes"} << 0
+        << true << false << 0;
 }
 
 void Form1Test::storedOptions()
@@ -520,11 +519,9 @@ void Form1Test::clicksWriteAtOnceAndSurviveRestart()
     QCOMPARE(fixture.stored("Option2"), QStringLiteral("True"));
 
     // The tab bar's own click writes the tab.
-    QTest::mouseClick(form.TabControl1->tabBar(), Qt::LeftButton, {},
-                      form.TabControl1->tabBar()->tabRect(0).center());
+    QTest::mouseClick(form.TabControl1->tabBar(), Qt::LeftButton, {}, form.TabControl1->tabBar()->tabRect(0).center());
     QCOMPARE(fixture.stored("TabControl1"), QStringLiteral("0"));
-    QTest::mouseClick(form.TabControl1->tabBar(), Qt::LeftButton, {},
-                      form.TabControl1->tabBar()->tabRect(1).center());
+    QTest::mouseClick(form.TabControl1->tabBar(), Qt::LeftButton, {}, form.TabControl1->tabBar()->tabRect(1).center());
     QCOMPARE(fixture.stored("TabControl1"), QStringLiteral("1"));
 
     Form1 &next = fixture.restart();
@@ -609,7 +606,10 @@ void Form1Test::yieldsByTimeNotByCall()
     Form1Fixture fixture;
     Form1 &form = fixture.start();
     int handled = 0;
-    const auto post = [&] { QMetaObject::invokeMethod(&form, [&] { ++handled; }, Qt::QueuedConnection); };
+    const auto post = [&] {
+        QMetaObject::invokeMethod(
+            &form, [&] { ++handled; }, Qt::QueuedConnection);
+    };
 
     post();
     form.runHost().yield(); // the first one lets events through

@@ -5,9 +5,9 @@
 #include "Form1Fixture.h"
 
 #include "FullFileSystem.h"
-#include "results/ResultsView.h"
 #include "TestFiles.h"
 #include "TestPdf.h"
+#include "results/ResultsView.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,8 +61,9 @@ void FullDiskTest::runAndSaveOnAFullDisk()
     form.Start();
     const auto messages = ui.prompts(Kind::Message);
     QCOMPARE(messages.size(), 2);
-    QCOMPARE(messages[0].text, QStringLiteral("This file could not be read: \r\r") + m_hello
-                                   + QStringLiteral("\r\rThis file could be password protected or in an unsupported PDF format."));
+    QCOMPARE(messages[0].text,
+             QStringLiteral("This file could not be read: \r\r") + m_hello
+                 + QStringLiteral("\r\rThis file could be password protected or in an unsupported PDF format."));
     QCOMPARE(messages[0].details, QStringLiteral("Its text could not be written: No space left on device."));
     QCOMPARE(messages[1].text, QStringLiteral("No text was found in PDF(s)."));
     QVERIFY(form.isVisible());
@@ -88,8 +89,8 @@ void FullDiskTest::runAndSaveOnAFullDisk()
     results.dispatchCommand(SaveResultsCommand);
     const auto warnings = ui.prompts(Kind::Message);
     QCOMPARE(warnings.size(), 1);
-    QCOMPARE(warnings[0].text,
-             QStringLiteral("The results could not be saved to ") + saved + QStringLiteral(".\r\rNo space left on device"));
+    QCOMPARE(warnings[0].text, QStringLiteral("The results could not be saved to ") + saved
+                                   + QStringLiteral(".\r\rNo space left on device"));
     QCOMPARE(warnings[0].icon, UserInteraction::Icon::Warning);
     QCOMPARE(FolderEntries(disk.path()), QStringList{FullFileSystem::fillerName()});
     QVERIFY(results.isVisible());

@@ -24,7 +24,7 @@ namespace {
 // Every value the layout sets, in the order of its steps.
 QList<int> values(const MainLayout &l)
 {
-    return {l.tabWidth,   l.tabHeight,   l.list1Width, l.list1Height,   l.list3Top,         l.list3Width,
+    return {l.tabWidth,    l.tabHeight,  l.list1Width,  l.list1Height,   l.list3Top,         l.list3Width,
             l.list3Height, l.frameWidth, l.progressTop, l.progressWidth, l.list1ColumnWidth, l.list3ColumnWidth};
 }
 
@@ -38,20 +38,20 @@ void LayoutAndSettingsTest::layout_data()
 
     // Each row starts from the design values: tab control 7920 x 4695, lists 6720 wide,
     // the file list 1575 high at top 480.
-    QTest::newRow("design client area")
-        << 13800 << 9675 << QList<int>{13560, 7415, 13080, 4785, 5365, 13080, 1900, 13080, 9165, 13560, 12580, 12580};
+    QTest::newRow("design client area") << 13800 << 9675 << QList<int>{13560, 7415,  13080, 4785,  5365,  13080,
+                                                                       1900,  13080, 9165,  13560, 12580, 12580};
     // 2400 high: the file list would get 140 - 2630, keeps 1575, and the rest still runs.
-    QTest::newRow("2400 twips high")
-        << 13800 << 2400 << QList<int>{13560, 140, 13080, 1575, 2155, 13080, 1900, 13080, 1890, 13560, 12580, 12580};
-    QTest::newRow("file list height 0")
-        << 13800 << 4890 << QList<int>{13560, 2630, 13080, 0, 580, 13080, 1900, 13080, 4380, 13560, 12580, 12580};
+    QTest::newRow("2400 twips high") << 13800 << 2400 << QList<int>{13560, 140,   13080, 1575,  2155,  13080,
+                                                                    1900,  13080, 1890,  13560, 12580, 12580};
+    QTest::newRow("file list height 0") << 13800 << 4890 << QList<int>{13560, 2630,  13080, 0,     580,   13080,
+                                                                       1900,  13080, 4380,  13560, 12580, 12580};
     // 600 wide: the tab control gets 360; the lists would get -120 and keep 6720, and their
     // columns are sized from that.
-    QTest::newRow("600 twips wide")
-        << 600 << 9675 << QList<int>{360, 7415, 6720, 4785, 5365, 6720, 1900, 6720, 9165, 360, 6220, 6220};
+    QTest::newRow("600 twips wide") << 600 << 9675
+                                    << QList<int>{360, 7415, 6720, 4785, 5365, 6720, 1900, 6720, 9165, 360, 6220, 6220};
     // Nothing fits the window; the lists are sized from the tab control's kept 7920 x 4695.
-    QTest::newRow("100 x 100")
-        << 100 << 100 << QList<int>{7920, 4695, 7440, 2065, 2645, 7440, 1900, 6720, 6445, 6720, 6940, 6940};
+    QTest::newRow("100 x 100") << 100 << 100
+                               << QList<int>{7920, 4695, 7440, 2065, 2645, 7440, 1900, 6720, 6445, 6720, 6940, 6940};
 }
 
 void LayoutAndSettingsTest::layout()
@@ -93,31 +93,53 @@ void LayoutAndSettingsTest::settingsRead_data()
     QTest::addColumn<QString>("text"); // "<none>": no value stored
     QTest::addColumn<int>("value");    // booleans as 0 and 1
 
-    QTest::newRow("Check1 absent") << "Check1" << "<none>" << 0;
-    QTest::newRow("Check1 1") << "Check1" << "1" << 1;
-    QTest::newRow("Check1 2") << "Check1" << "2" << 2;
-    QTest::newRow("Check1 3") << "Check1" << "3" << 0;
-    QTest::newRow("Check1 word") << "Check1" << "checked" << 0;
-    QTest::newRow("Option1 absent") << "Option1" << "<none>" << 1;
-    QTest::newRow("Option1 False") << "Option1" << "False" << 0;
-    QTest::newRow("Option1 false") << "Option1" << "false" << 0;
-    QTest::newRow("Option1 0") << "Option1" << "0" << 0;
-    QTest::newRow("Option1 -1") << "Option1" << "-1" << 1;
-    QTest::newRow("Option1 garbage") << "Option1" << "no way" << 1;
-    QTest::newRow("Option2 absent") << "Option2" << "<none>" << 0;
-    QTest::newRow("Option2 True") << "Option2" << "True" << 1;
-    QTest::newRow("Option2 garbage") << "Option2" << "Truely" << 0;
-    QTest::newRow("TabControl1 absent") << "TabControl1" << "<none>" << 0;
-    QTest::newRow("TabControl1 1") << "TabControl1" << "1" << 1;
-    QTest::newRow("TabControl1 2") << "TabControl1" << "2" << 0;
-    QTest::newRow("TabControl1 empty") << "TabControl1" << "" << 0;
-    QTest::newRow("ShowAgain absent") << "ShowAgain" << "<none>" << 0;
-    QTest::newRow("ShowAgain 2") << "ShowAgain" << "2" << 2;
-    QTest::newRow("ShowAgain blanks and sign") << "ShowAgain" << " +1 " << 1;
+    QTest::newRow("Check1 absent") << "Check1"
+                                   << "<none>" << 0;
+    QTest::newRow("Check1 1") << "Check1"
+                              << "1" << 1;
+    QTest::newRow("Check1 2") << "Check1"
+                              << "2" << 2;
+    QTest::newRow("Check1 3") << "Check1"
+                              << "3" << 0;
+    QTest::newRow("Check1 word") << "Check1"
+                                 << "checked" << 0;
+    QTest::newRow("Option1 absent") << "Option1"
+                                    << "<none>" << 1;
+    QTest::newRow("Option1 False") << "Option1"
+                                   << "False" << 0;
+    QTest::newRow("Option1 false") << "Option1"
+                                   << "false" << 0;
+    QTest::newRow("Option1 0") << "Option1"
+                               << "0" << 0;
+    QTest::newRow("Option1 -1") << "Option1"
+                                << "-1" << 1;
+    QTest::newRow("Option1 garbage") << "Option1"
+                                     << "no way" << 1;
+    QTest::newRow("Option2 absent") << "Option2"
+                                    << "<none>" << 0;
+    QTest::newRow("Option2 True") << "Option2"
+                                  << "True" << 1;
+    QTest::newRow("Option2 garbage") << "Option2"
+                                     << "Truely" << 0;
+    QTest::newRow("TabControl1 absent") << "TabControl1"
+                                        << "<none>" << 0;
+    QTest::newRow("TabControl1 1") << "TabControl1"
+                                   << "1" << 1;
+    QTest::newRow("TabControl1 2") << "TabControl1"
+                                   << "2" << 0;
+    QTest::newRow("TabControl1 empty") << "TabControl1"
+                                       << "" << 0;
+    QTest::newRow("ShowAgain absent") << "ShowAgain"
+                                      << "<none>" << 0;
+    QTest::newRow("ShowAgain 2") << "ShowAgain"
+                                 << "2" << 2;
+    QTest::newRow("ShowAgain blanks and sign") << "ShowAgain"
+                                               << " +1 " << 1;
     // A number followed by a NUL and more is no number (QString::toInt stops at the NUL).
     QTest::newRow("Check1 1 NUL") << "Check1" << QStringLiteral("1%1x").arg(QChar(0)) << 0;
     QTest::newRow("Option2 6 NUL 0") << "Option2" << QStringLiteral("6%10").arg(QChar(0)) << 0;
-    QTest::newRow("TabControl1 sign alone") << "TabControl1" << "-" << 0;
+    QTest::newRow("TabControl1 sign alone") << "TabControl1"
+                                            << "-" << 0;
 }
 
 void LayoutAndSettingsTest::settingsRead()
@@ -161,8 +183,8 @@ void LayoutAndSettingsTest::settingsWrittenAsText()
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray ini = file.readAll();
         QVERIFY(ini.startsWith("[Tallivorn]\n"));
-        for (const char *line : {"Check1=1\n", "Option1=False\n", "Option2=True\n", "TabControl1=1\n",
-                                 "ShowAgain=1\n", "Left=2250\n"})
+        for (const char *line :
+             {"Check1=1\n", "Option1=False\n", "Option2=True\n", "TabControl1=1\n", "ShowAgain=1\n", "Left=2250\n"})
             QVERIFY2(ini.contains(line), line);
     }
     QSettings store(path, QSettings::IniFormat);

@@ -1,12 +1,12 @@
 #include "Form1Fixture.h"
 
-#include "filelist/FileListView.h"
-#include "filelist/PreviewRunner.h"
 #include "StandInConverter.h"
 #include "TestFiles.h"
 #include "TestPdf.h"
-#include "filelist/TextListModel.h"
 #include "counting/TextReader.h"
+#include "filelist/FileListView.h"
+#include "filelist/PreviewRunner.h"
+#include "filelist/TextListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -107,11 +107,11 @@ void PreviewTest::showsTheLinesOfTheWholeText_data()
     QTest::addColumn<QStringList>("ranges");
     QTest::newRow("250 lines show 100") << 5 << 50 << 100 << QStringList{"1-3"};
     // Each page gives two lines; 100 lines need 50 pages.
-    QTest::newRow("400 pages of one line") << 400 << 1 << 100
-                                           << QStringList{"1-3", "4-6", "7-12", "13-24", "25-48", "49-96"};
+    QTest::newRow("400 pages of one line")
+        << 400 << 1 << 100 << QStringList{"1-3", "4-6", "7-12", "13-24", "25-48", "49-96"};
     QTest::newRow("ends before 100 lines") << 4 << 2 << 13 << QStringList{"1-3", "4-6"};
-    QTest::newRow("300 empty pages") << 300 << 0 << 1
-                                     << QStringList{"1-3", "4-6", "7-12", "13-24", "25-48", "49-96", "97-192", "193-384"};
+    QTest::newRow("300 empty pages") << 300 << 0 << 1 << QStringList{"1-3",   "4-6",   "7-12",   "13-24",
+                                                                     "25-48", "49-96", "97-192", "193-384"};
 }
 
 void PreviewTest::showsTheLinesOfTheWholeText()
@@ -128,7 +128,8 @@ void PreviewTest::showsTheLinesOfTheWholeText()
     QCOMPARE(expected.size(), rows);
     // The pages each converter run was asked for.
     const QString log = fixture.path("ranges.log");
-    QVERIFY(writeConverterScript(fixture.path("logging-converter"), "echo \"$2-$4\" >> '" + QFile::encodeName(log) + "'"));
+    QVERIFY(
+        writeConverterScript(fixture.path("logging-converter"), "echo \"$2-$4\" >> '" + QFile::encodeName(log) + "'"));
     const Environment environment(fixture.path("tmp"), fixture.path("logging-converter"));
 
     Form1 &form = fixture.startShown();

@@ -11,9 +11,10 @@ using Action = ProgramArguments::Action;
 namespace {
 
 // What both programs print for --version: the GNU lines, the licence below the version.
-const QByteArray LicenceLines = "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-                                "This is free software: you are free to change and redistribute it.\n"
-                                "There is NO WARRANTY, to the extent permitted by law.\n";
+const QByteArray LicenceLines =
+    "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Runs one of the built programs without any display; its exit code, or -1 when it did not end.
 int runWithoutDisplay(const QString &name, const QStringList &arguments, QByteArray *out, QByteArray *err = nullptr)
@@ -57,9 +58,8 @@ void ProgramArgumentsTest::parses_data()
     QTest::newRow("relative and absolute, in order")
         << QStringList{"b.pdf", "/data/x/../a.pdf", "sub/", "./c d.PDF"} << int(Action::Open)
         << QStringList{"/home/ann/b.pdf", "/data/a.pdf", "/home/ann/sub", "/home/ann/c d.PDF"} << QString();
-    QTest::newRow("help wins wherever it stands")
-        << QStringList{"a.pdf", "--bogus", "-h"} << int(Action::ShowHelp) << QStringList{}
-        << QString("unknown option --bogus");
+    QTest::newRow("help wins wherever it stands") << QStringList{"a.pdf", "--bogus", "-h"} << int(Action::ShowHelp)
+                                                  << QStringList{} << QString("unknown option --bogus");
     QTest::newRow("version") << QStringList{"--version", "a.pdf"} << int(Action::ShowVersion)
                              << QStringList{"/home/ann/a.pdf"} << QString();
     QTest::newRow("unknown option") << QStringList{"a.pdf", "--bogus", "-x"} << int(Action::Refuse)
@@ -128,7 +128,8 @@ void ProgramArgumentsTest::versionNamesTheLicence()
     const QList<QByteArray> lines = out.split('\n');
     QCOMPARE(lines.size(), 5); // four lines and the empty rest after the last line end
     QCOMPARE(lines[0], program.toUtf8() + " " PROJECT_VERSION);
-    QCOMPARE(lines[1], QByteArray("License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>."));
+    QCOMPARE(lines[1],
+             QByteArray("License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>."));
     QCOMPARE(out, lines[0] + "\n" + LicenceLines);
     QCOMPARE(err, QByteArray());
 }

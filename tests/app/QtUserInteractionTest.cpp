@@ -48,12 +48,18 @@ void QtUserInteractionTest::displayText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("CR CR") << "will:\r\r*extract" << "will:\n\n*extract";
-    QTest::newRow("CR LF") << "file (a.pdf): \r\nNote" << "file (a.pdf): \nNote";
-    QTest::newRow("CR LF then CR") << "a\r\n\rb" << "a\n\nb";
-    QTest::newRow("LF alone") << "a\nb" << "a\nb";
-    QTest::newRow("LF CR is two breaks") << "a\n\rb" << "a\n\nb";
-    QTest::newRow("none") << "No files added." << "No files added.";
+    QTest::newRow("CR CR") << "will:\r\r*extract"
+                           << "will:\n\n*extract";
+    QTest::newRow("CR LF") << "file (a.pdf): \r\nNote"
+                           << "file (a.pdf): \nNote";
+    QTest::newRow("CR LF then CR") << "a\r\n\rb"
+                                   << "a\n\nb";
+    QTest::newRow("LF alone") << "a\nb"
+                              << "a\nb";
+    QTest::newRow("LF CR is two breaks") << "a\n\rb"
+                                         << "a\n\nb";
+    QTest::newRow("none") << "No files added."
+                          << "No files added.";
 }
 
 void QtUserInteractionTest::displayText()
@@ -70,8 +76,8 @@ void QtUserInteractionTest::targetUrl_data()
     QTest::newRow("home page") << "https://www.orvandel.example/" << QUrl("https://www.orvandel.example/");
     QTest::newRow("questions page") << "https://www.orvandel.example/faq" << QUrl("https://www.orvandel.example/faq");
     QTest::newRow("folder") << "/opt/tallivorn/Samples/" << QUrl::fromLocalFile("/opt/tallivorn/Samples/");
-    QTest::newRow("file with # and spaces") << "/home/ann/Video/demo #1.mp4"
-                                            << QUrl::fromLocalFile("/home/ann/Video/demo #1.mp4");
+    QTest::newRow("file with # and spaces")
+        << "/home/ann/Video/demo #1.mp4" << QUrl::fromLocalFile("/home/ann/Video/demo #1.mp4");
     QTest::newRow("file with a colon") << "/home/ann/http:notes.pdf" << QUrl::fromLocalFile("/home/ann/http:notes.pdf");
 }
 
@@ -113,7 +119,8 @@ void QtUserInteractionTest::messageBox()
         QCOMPARE(box->icon(), QMessageBox::Warning);
         box->accept();
     });
-    interaction.message(QStringLiteral("Overflow"), QStringLiteral("Application Error"), UserInteraction::Icon::Warning);
+    interaction.message(QStringLiteral("Overflow"), QStringLiteral("Application Error"),
+                        UserInteraction::Icon::Warning);
 
     // Details go behind "Show Details...", with the program's line breaks made plain.
     whenDialogIsUp([](QWidget *dialog) {

@@ -1,16 +1,16 @@
 #include "Form1Fixture.h"
 
+#include "TestPdf.h"
+#include "base/LocalPath.h"
+#include "counting/ResultTable.h"
 #include "filelist/DroppedFiles.h"
 #include "filelist/FileListView.h"
+#include "filelist/TextListModel.h"
 #include "results/FilesModel.h"
 #include "results/FilesWindow.h"
 #include "results/LinkLabel.h"
-#include "base/LocalPath.h"
 #include "results/ResultsModel.h"
 #include "results/ResultsView.h"
-#include "counting/ResultTable.h"
-#include "TestPdf.h"
-#include "filelist/TextListModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,13 +35,13 @@ namespace {
 QString passwordPrompt(const QString &path)
 {
     return QStringLiteral("Enter password for file (") + path
-        + QStringLiteral("): \r\nNote: Leave this box blank if file is not password protected");
+           + QStringLiteral("): \r\nNote: Leave this box blank if file is not password protected");
 }
 
 QString unreadable(const QString &path)
 {
     return QStringLiteral("This file could not be read: \r\r") + path
-        + QStringLiteral("\r\rThis file could be password protected or in an unsupported PDF format.");
+           + QStringLiteral("\r\rThis file could be password protected or in an unsupported PDF format.");
 }
 
 // The four labels of the results window, in order.
@@ -380,8 +380,8 @@ void RunFromWindowTest::resultsWindowAfterARun()
     QCOMPARE(QString::fromUtf8(saved.readAll()),
              QStringLiteral("Filename") + pad + QStringLiteral("\tWords\tCount\t\r\n") + m_hello
                  + QStringLiteral("\thello\t1    \t\r\n") + m_hello + QStringLiteral("\tworld\t1    \t\r\n\r\n"));
-    QCOMPARE(ui.clipboardText(), m_hello + QStringLiteral("\thello\t1\t\r\n") + m_hello
-                                     + QStringLiteral("\tworld\t1\t\r\n"));
+    QCOMPARE(ui.clipboardText(),
+             m_hello + QStringLiteral("\thello\t1\t\r\n") + m_hello + QStringLiteral("\tworld\t1\t\r\n"));
     QCOMPARE(ui.messageTexts().size(), 2); // "Done." and the clipboard's note
 
     // Closing the results window ends the program; the main window stays hidden and its

@@ -1,9 +1,9 @@
 #include "Form1Fixture.h"
 
+#include "TestFiles.h"
 #include "app/AppSettings.h"
 #include "app/Splash.h"
 #include "filelist/TextListModel.h"
-#include "TestFiles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -103,11 +103,16 @@ void SplashAndHelpTest::noSplash_data()
 {
     QTest::addColumn<QString>("showAgain");
     QTest::addColumn<QString>("file");
-    QTest::newRow("hidden by the user") << "1" << "picture.png";
-    QTest::newRow("any number but 0") << "2" << "picture.png";
-    QTest::newRow("empty folder") << "0" << "";
-    QTest::newRow("not a picture") << "0" << "notes.txt";
-    QTest::newRow("hidden file only") << "0" << ".picture.png";
+    QTest::newRow("hidden by the user") << "1"
+                                        << "picture.png";
+    QTest::newRow("any number but 0") << "2"
+                                      << "picture.png";
+    QTest::newRow("empty folder") << "0"
+                                  << "";
+    QTest::newRow("not a picture") << "0"
+                                   << "notes.txt";
+    QTest::newRow("hidden file only") << "0"
+                                      << ".picture.png";
 }
 
 void SplashAndHelpTest::noSplash()

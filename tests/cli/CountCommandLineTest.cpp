@@ -27,9 +27,9 @@ const QByteArray NoTextMessage = "No text was found in PDF(s).\n";
 QByteArray TsvOutput(const Totals &t, bool perFile, const std::vector<std::string> &rows)
 {
     QByteArray out = "Word count\t" + QByteArray::number(t.words) + "\nLine Count\t" + QByteArray::number(t.lines)
-        + "\nCharacter Count With Spaces\t" + QByteArray::number(t.withSpaces)
-        + "\nCharacter Count Without Spaces\t" + QByteArray::number(t.withoutSpaces) + "\n\n"
-        + (perFile ? "Filename\tWords\tCount\n" : "Words\tCount\n");
+                     + "\nCharacter Count With Spaces\t" + QByteArray::number(t.withSpaces)
+                     + "\nCharacter Count Without Spaces\t" + QByteArray::number(t.withoutSpaces) + "\n\n"
+                     + (perFile ? "Filename\tWords\tCount\n" : "Words\tCount\n");
     for (const std::string &row : rows)
         out += QByteArray::fromStdString(row) + '\n';
     return out;
@@ -115,25 +115,37 @@ const QByteArray Hello = "Hello world\r\n\f";
 INSTANTIATE_TEST_SUITE_P(
     CatAndHello, WorkedExample,
     ::testing::Values(
-        Example{"CatCaseIgnoredAligned", Cat, {},
+        Example{"CatCaseIgnoredAligned",
+                Cat,
+                {},
                 " Word count: 5\n Line Count: 1\n Character Count With Spaces: 21\n"
                 " Character Count Without Spaces: 16\n\n"
                 "Words\tCount\t\nsaw  \t1    \t\ncat  \t2    \t\nthe  \t2    \t\n"},
-        Example{"CatCaseIgnoredTsv", Cat, {"--tsv"},
+        Example{"CatCaseIgnoredTsv",
+                Cat,
+                {"--tsv"},
                 "Word count\t5\nLine Count\t1\nCharacter Count With Spaces\t21\n"
                 "Character Count Without Spaces\t16\n\nWords\tCount\nsaw\t1\ncat\t2\nthe\t2\n"},
-        Example{"CatMatchCaseAligned", Cat, {"--match-case"},
+        Example{"CatMatchCaseAligned",
+                Cat,
+                {"--match-case"},
                 " Word count: 5\n Line Count: 1\n Character Count With Spaces: 21\n"
                 " Character Count Without Spaces: 16\n\n"
                 "Words\tCount\t\nCat  \t1    \t\nThe  \t1    \t\ncat  \t1    \t\nsaw  \t1    \t\nthe  \t1    \t\n"},
-        Example{"CatMatchCaseTsv", Cat, {"--match-case", "--tsv"},
+        Example{"CatMatchCaseTsv",
+                Cat,
+                {"--match-case", "--tsv"},
                 "Word count\t5\nLine Count\t1\nCharacter Count With Spaces\t21\n"
                 "Character Count Without Spaces\t16\n\nWords\tCount\nCat\t1\nThe\t1\ncat\t1\nsaw\t1\nthe\t1\n"},
-        Example{"HelloAligned", Hello, {},
+        Example{"HelloAligned",
+                Hello,
+                {},
                 " Word count: 2\n Line Count: 1\n Character Count With Spaces: 13\n"
                 " Character Count Without Spaces: 11\n\n"
                 "Words\tCount\t\nhello\t1    \t\nworld\t1    \t\n"},
-        Example{"HelloTsv", Hello, {"--tsv"},
+        Example{"HelloTsv",
+                Hello,
+                {"--tsv"},
                 "Word count\t2\nLine Count\t1\nCharacter Count With Spaces\t13\n"
                 "Character Count Without Spaces\t11\n\nWords\tCount\nhello\t1\nworld\t1\n"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -179,79 +191,135 @@ std::vector<TextCase> TextCases()
     const std::string x300(300, 'x');
     const std::string upperX300(300, 'X');
     const QByteArray spacesThenWord = QByteArray((1 << 20) - 3, ' ') + "straddle\r\n";
-    const QByteArray unitsThenWord =
-        "\xFF\xFE" + Utf16LE(std::u16string((1 << 19) - 3, u' ') + u"straddle");
+    const QByteArray unitsThenWord = "\xFF\xFE" + Utf16LE(std::u16string((1 << 19) - 3, u' ') + u"straddle");
     return {
         // A line feed alone neither ends a line nor separates words.
-        {"LineFeedsAloneEndNoLine", {{"a.txt", "one two\nthree four\n"}}, {}, {3, 0, 18, 15},
+        {"LineFeedsAloneEndNoLine",
+         {{"a.txt", "one two\nthree four\n"}},
+         {},
+         {3, 0, 18, 15},
          {"four\t1", "one\t1", "twothree\t1"}},
         {"CarriageReturnAloneEndsLine", {{"a.txt", "a\rb\rc"}}, {}, {3, 2, 4, 3}, {"a\t1", "b\t1", "c\t1"}},
         {"ThreeSpacesBetweenWords", {{"a.txt", "alpha   beta\r\n"}}, {}, {2, 1, 13, 9}, {"alpha\t1", "beta\t1"}},
         {"DigitsAndPunctuationOnly", {{"a.txt", "123 4.56 -- !?\r\n"}}, {}, {0, 1, 15, 11}, {}},
-        {"TabJoinedWordsGlue", {{"a.txt", "red\tgreen\tblue\r\nred\r\n"}}, {}, {2, 2, 18, 17},
+        {"TabJoinedWordsGlue",
+         {{"a.txt", "red\tgreen\tblue\r\nred\r\n"}},
+         {},
+         {2, 2, 18, 17},
          {"red\t1", "redgreenblue\t1"}},
-        {"NoBreakSpaceJoinsWords", {{"a.txt", "one\xC2\xA0two three"}}, {}, {2, 0, 14, 12},
-         {"onetwo\t1", "three\t1"}},
+        {"NoBreakSpaceJoinsWords", {{"a.txt", "one\xC2\xA0two three"}}, {}, {2, 0, 14, 12}, {"onetwo\t1", "three\t1"}},
         // A hyphen at a line's end does not join the word across the line.
-        {"HyphensAndApostrophesDropped", {{"a.txt", "e-mail don't co-\r\noperate\r\n"}}, {}, {4, 2, 24, 21},
+        {"HyphensAndApostrophesDropped",
+         {{"a.txt", "e-mail don't co-\r\noperate\r\n"}},
+         {},
+         {4, 2, 24, 21},
          {"co\t1", "dont\t1", "email\t1", "operate\t1"}},
-        {"AccentedLettersDropped", {{"a.txt", "na\xC3\xAFve Z\xC3\xBCrich caf\xC3\xA9\r\n"}}, {}, {3, 1, 18, 15},
+        {"AccentedLettersDropped",
+         {{"a.txt", "na\xC3\xAFve Z\xC3\xBCrich caf\xC3\xA9\r\n"}},
+         {},
+         {3, 1, 18, 15},
          {"caf\t1", "nave\t1", "zrich\t1"}},
-        {"AccentedLettersDroppedMatchCase", {{"a.txt", "na\xC3\xAFve Z\xC3\xBCrich caf\xC3\xA9\r\n"}},
-         {"--match-case"}, {3, 1, 18, 15}, {"Zrich\t1", "caf\t1", "nave\t1"}},
+        {"AccentedLettersDroppedMatchCase",
+         {{"a.txt", "na\xC3\xAFve Z\xC3\xBCrich caf\xC3\xA9\r\n"}},
+         {"--match-case"},
+         {3, 1, 18, 15},
+         {"Zrich\t1", "caf\t1", "nave\t1"}},
         // Counts order numerically, not as text ("10" < "100" < "9"), and before the word.
         {"CountsSortNumerically",
          {{"a.txt", QByteArray("alpha ").repeated(10) + QByteArray("zulu ").repeated(9)
                         + QByteArray("mike ").repeated(100) + "\r\n"}},
-         {}, {119, 1, 606, 486}, {"zulu\t9", "alpha\t10", "mike\t100"}},
-        {"EqualCountsByCharacterCode", {{"a.txt", "Zebra apple Apple\r\n"}}, {"--match-case"}, {3, 1, 18, 15},
+         {},
+         {119, 1, 606, 486},
+         {"zulu\t9", "alpha\t10", "mike\t100"}},
+        {"EqualCountsByCharacterCode",
+         {{"a.txt", "Zebra apple Apple\r\n"}},
+         {"--match-case"},
+         {3, 1, 18, 15},
          {"Apple\t1", "Zebra\t1", "apple\t1"}},
-        {"CaseIgnoredFoldsToLowerCase", {{"a.txt", "Zebra apple Apple\r\n"}}, {}, {3, 1, 18, 15},
+        {"CaseIgnoredFoldsToLowerCase",
+         {{"a.txt", "Zebra apple Apple\r\n"}},
+         {},
+         {3, 1, 18, 15},
          {"zebra\t1", "apple\t2"}},
         {"LongWordsDifferAfterEightLetters",
-         {{"a.txt", "internationalization internationalizations INTERNATIONALIZATION abcdefgh abcdefghi "
-                    "abcdefgh\r\n"}},
-         {}, {6, 1, 92, 86},
+         {{"a.txt",
+           "internationalization internationalizations INTERNATIONALIZATION abcdefgh abcdefghi "
+           "abcdefgh\r\n"}},
+         {},
+         {6, 1, 92, 86},
          {"abcdefghi\t1", "internationalizations\t1", "abcdefgh\t2", "internationalization\t2"}},
-        {"WordsLongerThan256Letters", {{"a.txt", QByteArray::fromStdString(x300 + " " + upperX300)}},
-         {"--match-case"}, {2, 0, 602, 600}, {upperX300 + "\t1", x300 + "\t1"}},
+        {"WordsLongerThan256Letters",
+         {{"a.txt", QByteArray::fromStdString(x300 + " " + upperX300)}},
+         {"--match-case"},
+         {2, 0, 602, 600},
+         {upperX300 + "\t1", x300 + "\t1"}},
         {"Utf16WordsLongerThan256Letters",
          {{"a.txt", "\xFF\xFE" + Utf16LE(std::u16string(300, u'x') + u" " + std::u16string(300, u'X'))}},
-         {}, {2, 0, 603, 601}, {x300 + "\t2"}},
+         {},
+         {2, 0, 603, 601},
+         {x300 + "\t2"}},
         // The mark is kept as a character and glued to the first word, which keeps its letters.
-        {"Utf16LittleEndianMarkCounts", {{"a.txt", "\xFF\xFE" + Utf16LE(u"Hi there\r\nhi\r\n")}}, {},
-         {3, 2, 12, 10}, {"there\t1", "hi\t2"}},
+        {"Utf16LittleEndianMarkCounts",
+         {{"a.txt", "\xFF\xFE" + Utf16LE(u"Hi there\r\nhi\r\n")}},
+         {},
+         {3, 2, 12, 10},
+         {"there\t1", "hi\t2"}},
         // A big-endian text is read as little-endian: no unit is a letter, space, CR or LF.
         {"BigEndianMarkReadAsLittleEndian", {{"a.txt", "\xFE\xFF" + Utf16BE(u"A B\r\n")}}, {}, {0, 0, 7, 6}, {}},
-        {"BigEndianMarkThenLittleEndianText", {{"a.txt", "\xFE\xFF" + Utf16LE(u"ok go")}}, {}, {2, 0, 7, 5},
+        {"BigEndianMarkThenLittleEndianText",
+         {{"a.txt", "\xFE\xFF" + Utf16LE(u"ok go")}},
+         {},
+         {2, 0, 7, 5},
          {"go\t1", "ok\t1"}},
         // A lone continuation byte, a lead byte without continuation, an overlong form and a
         // sequence cut off by the end of the file: every invalid byte is one character.
         // Six of the ten characters that are not white space are U+FFFD: a page of mostly
         // unreadable characters.
-        {"InvalidUtf8BytesAreOneCharacterEach", {{"a.txt", "A\x80" "B \xC3 x\xC0\xAFy\r\n\xE2\x82"}}, {},
-         {2, 1, 13, 10}, {"ab\t1", "xy\t1"},
+        {"InvalidUtf8BytesAreOneCharacterEach",
+         {{"a.txt",
+           "A\x80"
+           "B \xC3 x\xC0\xAFy\r\n\xE2\x82"}},
+         {},
+         {2, 1, 13, 10},
+         {"ab\t1", "xy\t1"},
          "tallivorn-count: a.txt: 1 of 1 pages hold mostly unreadable characters (1): fonts without a character "
          "map give no words\n"},
         {"Utf8MarkIsOneCharacter", {{"a.txt", "\xEF\xBB\xBFword\r\n"}}, {}, {1, 1, 6, 5}, {"word\t1"}},
-        {"FourByteCharactersCountTwo", {{"a.txt", "a\xF0\x9F\x98\x80" "b \xF0\x9D\x84\x9E\r\n"}}, {},
-         {1, 1, 8, 6}, {"ab\t1"}},
+        {"FourByteCharactersCountTwo",
+         {{"a.txt",
+           "a\xF0\x9F\x98\x80"
+           "b \xF0\x9D\x84\x9E\r\n"}},
+         {},
+         {1, 1, 8, 6},
+         {"ab\t1"}},
         // Only the space appended to every file's text is counted.
         {"EmptyFile", {{"a.txt", ""}}, {}, {0, 0, 1, 0}, {}},
         // Texts are read in large slices; a word must survive a slice boundary.
         {"WordAcrossFirstMebibyte", {{"a.txt", spacesThenWord}}, {}, {1, 1, 1048582, 8}, {"straddle\t1"}},
         {"Utf16WordAcrossFirstMebibyte", {{"a.txt", unitsThenWord}}, {}, {1, 0, 524295, 9}, {"straddle\t1"}},
         // Several files: listed order, not name order.
-        {"PerFileSharedWord", {{"b.txt", "apple pie apple\r\n"}, {"a.txt", "apple tart\r\n"}}, {"--per-file"},
-         {5, 2, 27, 22}, {"b.txt\tpie\t1", "b.txt\tapple\t2", "a.txt\tapple\t1", "a.txt\ttart\t1"}},
-        {"CombinedJoinsFiles", {{"b.txt", "apple pie apple\r\n"}, {"a.txt", "apple tart\r\n"}}, {},
-         {5, 2, 27, 22}, {"pie\t1", "tart\t1", "apple\t3"}},
-        {"PerFileTextWithoutLettersStillCounts", {{"n.txt", "123\r\n"}, {"w.txt", "word\r\n"}}, {"--per-file"},
-         {1, 2, 9, 7}, {"w.txt\tword\t1"}},
+        {"PerFileSharedWord",
+         {{"b.txt", "apple pie apple\r\n"}, {"a.txt", "apple tart\r\n"}},
+         {"--per-file"},
+         {5, 2, 27, 22},
+         {"b.txt\tpie\t1", "b.txt\tapple\t2", "a.txt\tapple\t1", "a.txt\ttart\t1"}},
+        {"CombinedJoinsFiles",
+         {{"b.txt", "apple pie apple\r\n"}, {"a.txt", "apple tart\r\n"}},
+         {},
+         {5, 2, 27, 22},
+         {"pie\t1", "tart\t1", "apple\t3"}},
+        {"PerFileTextWithoutLettersStillCounts",
+         {{"n.txt", "123\r\n"}, {"w.txt", "word\r\n"}},
+         {"--per-file"},
+         {1, 2, 9, 7},
+         {"w.txt\tword\t1"}},
         // The space appended to each file keeps the last word of one file from the first of the next.
         {"WordsNeverCrossFiles", {{"p.txt", "half"}, {"q.txt", "way"}}, {}, {2, 0, 9, 7}, {"half\t1", "way\t1"}},
-        {"MatchCaseInPerFileMode", {{"b.txt", "Go go\r\n"}, {"a.txt", "GO\r\n"}}, {"--per-file", "--match-case"},
-         {3, 2, 9, 6}, {"b.txt\tGo\t1", "b.txt\tgo\t1", "a.txt\tGO\t1"}},
+        {"MatchCaseInPerFileMode",
+         {{"b.txt", "Go go\r\n"}, {"a.txt", "GO\r\n"}},
+         {"--per-file", "--match-case"},
+         {3, 2, 9, 6},
+         {"b.txt\tGo\t1", "b.txt\tgo\t1", "a.txt\tGO\t1"}},
     };
 }
 
@@ -338,7 +406,7 @@ TEST_P(DoubledInput, GivesTwiceTheTotals)
 INSTANTIATE_TEST_SUITE_P(Modes, DoubledInput, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param) ? "PerFile" : "Combined")
-                                 + (std::get<1>(info.param) ? "SameFileTwice" : "TwoEqualFiles");
+                                    + (std::get<1>(info.param) ? "SameFileTwice" : "TwoEqualFiles");
                          });
 
 // A table far larger than any output buffer, with words of mixed case and counts 1 to 4 in
@@ -376,9 +444,9 @@ TEST_F(CountCommandLineTest, LargeTableComesOutWholeAndSorted)
     const int spaces = int(text.count(' '));
     const int withSpaces = int(text.size()) - 2 * lines + 1;
     const QByteArray expectedHead = "Word count\t" + QByteArray::number(written) + "\nLine Count\t"
-        + QByteArray::number(lines) + "\nCharacter Count With Spaces\t" + QByteArray::number(withSpaces)
-        + "\nCharacter Count Without Spaces\t" + QByteArray::number(withSpaces - spaces - 1)
-        + "\n\nWords\tCount\n";
+                                    + QByteArray::number(lines) + "\nCharacter Count With Spaces\t"
+                                    + QByteArray::number(withSpaces) + "\nCharacter Count Without Spaces\t"
+                                    + QByteArray::number(withSpaces - spaces - 1) + "\n\nWords\tCount\n";
 
     const CountResult result = Run({"--text", "--tsv", "--match-case", Write("big.txt", text)});
     EXPECT_EQ(result.exitCode, 0);
@@ -432,7 +500,8 @@ TEST_F(CountCommandLineTest, MissingFileIsReportedAndRunGoesOn)
 TEST_F(CountCommandLineTest, StandardInputPipesAndDevicesAreReadAsStreams)
 {
     const QStringList pipeIn = {"/bin/sh", "-c", "printf 'piped words\\r\\n' | \"$0\" \"$@\""};
-    const CountResult result = Run({"--text", "--tsv", "--per-file", "-", "/dev/null", Write("a.txt", "kept\r\n")}, pipeIn);
+    const CountResult result =
+        Run({"--text", "--tsv", "--per-file", "-", "/dev/null", Write("a.txt", "kept\r\n")}, pipeIn);
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(result.out, TsvOutput({3, 2, 18, 14}, true, {"-\tpiped\t1", "-\twords\t1", "a.txt\tkept\t1"}));
     EXPECT_EQ(result.err, QByteArray());

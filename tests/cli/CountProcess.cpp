@@ -6,8 +6,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -57,7 +57,9 @@ namespace {
 
 std::string Describe(const fs::path &path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (lstat(path.c_str(), &info) != 0)
         return "gone";
     std::string description = S_ISDIR(info.st_mode) ? "folder" : S_ISREG(info.st_mode) ? "file" : "other";

@@ -26,11 +26,11 @@ struct CountResult
 struct CountRun
 {
     QStringList arguments;
-    QString workingDirectory;               // empty: the test's own
-    QString tempFolder;                     // becomes TMPDIR of the child; empty: inherited
-    QMap<QString, QString> environment;     // set (or, with an empty value, removed) for the child
-    QStringList launcher;                   // program and arguments put in front, e.g. setpriv
-    QString program;                        // empty: CountProgram()
+    QString workingDirectory;           // empty: the test's own
+    QString tempFolder;                 // becomes TMPDIR of the child; empty: inherited
+    QMap<QString, QString> environment; // set (or, with an empty value, removed) for the child
+    QStringList launcher;               // program and arguments put in front, e.g. setpriv
+    QString program;                    // empty: CountProgram()
     int timeoutMs = 120000;
 };
 

@@ -34,9 +34,9 @@ const QByteArray NoTextMessage = "No text was found in PDF(s).\n";
 inline QByteArray Tsv(int words, int lines, int withSpaces, int withoutSpaces, bool perFile, const QStringList &rows)
 {
     QByteArray out = "Word count\t" + QByteArray::number(words) + "\nLine Count\t" + QByteArray::number(lines)
-        + "\nCharacter Count With Spaces\t" + QByteArray::number(withSpaces)
-        + "\nCharacter Count Without Spaces\t" + QByteArray::number(withoutSpaces) + "\n\n"
-        + (perFile ? "Filename\tWords\tCount\n" : "Words\tCount\n");
+                     + "\nCharacter Count With Spaces\t" + QByteArray::number(withSpaces)
+                     + "\nCharacter Count Without Spaces\t" + QByteArray::number(withoutSpaces) + "\n\n"
+                     + (perFile ? "Filename\tWords\tCount\n" : "Words\tCount\n");
     for (const QString &row : rows)
         out += row.toUtf8() + '\n';
     return out;
@@ -45,8 +45,9 @@ inline QByteArray Tsv(int words, int lines, int withSpaces, int withoutSpaces, b
 // Totals and header of a run that read no text at all.
 const QByteArray NothingRead = Tsv(0, 0, 0, 0, false, {});
 
-const QFileDevice::Permissions ReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner
-    | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+const QFileDevice::Permissions ReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                | QFileDevice::ExeOther;
 const QFileDevice::Permissions OpenFolder = ReadOnlyFolder | QFileDevice::WriteOwner;
 const QFileDevice::Permissions WritableByAll = OpenFolder | QFileDevice::WriteGroup | QFileDevice::WriteOther;
 
@@ -127,7 +128,8 @@ protected:
         const QString count = m_programs->filePath("tallivorn-count");
         const QString converter = m_programs->filePath("pdftotext");
         if (!QFile::setPermissions(m_programs->path(), ReadOnlyFolder | QFileDevice::WriteOwner)
-            || !QFile::copy(CountProgram(), count) || !QFile::copy(qEnvironmentVariable("TALLIVORN_CONVERTER"), converter)
+            || !QFile::copy(CountProgram(), count)
+            || !QFile::copy(qEnvironmentVariable("TALLIVORN_CONVERTER"), converter)
             || !QFile::setPermissions(count, ReadOnlyFolder) || !QFile::setPermissions(converter, ReadOnlyFolder))
             return "cannot copy the programs into /tmp";
         run.launcher = launcher;

@@ -45,8 +45,8 @@ TEST_F(EndToEndTest, TwoPagePdfPerFileMatchCase)
     const CountResult result = Run({"--tsv", "--per-file", "--match-case", pdf});
     EXPECT_EQ(result.exitCode, 0);
     QStringList rows;
-    for (const char *row : {"brown\t1", "dog\t1", "end\t1", "fox\t1", "jumps\t1", "over\t1", "quick\t1", "the\t1",
-                            "The\t2"})
+    for (const char *row :
+         {"brown\t1", "dog\t1", "end\t1", "fox\t1", "jumps\t1", "over\t1", "quick\t1", "the\t1", "The\t2"})
         rows << pdf + '\t' + row;
     EXPECT_EQ(result.out, Tsv(10, 5, 47, 39, true, rows));
 }
@@ -139,14 +139,13 @@ TEST_P(LockedPdf, OpensOnlyWithItsPasswordAndTheRestIsCounted)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Passwords, LockedPdf,
-                         ::testing::Values(PasswordCase{"UserPassword", {"--password", "s3cret"}, true},
-                                           PasswordCase{"OwnerPassword", {"--password", "0wner"}, true},
-                                           PasswordCase{"WrongPassword", {"--password", "s3cre"}, false,
-                                                        "wrong password"},
-                                           PasswordCase{"NoPassword", {}, false,
-                                                        "protected by a password; give it with --password"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Passwords, LockedPdf,
+    ::testing::Values(PasswordCase{"UserPassword", {"--password", "s3cret"}, true},
+                      PasswordCase{"OwnerPassword", {"--password", "0wner"}, true},
+                      PasswordCase{"WrongPassword", {"--password", "s3cre"}, false, "wrong password"},
+                      PasswordCase{"NoPassword", {}, false, "protected by a password; give it with --password"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EndToEndTest, PasswordWithQuoteAndSpaceIsPassedWhole)
 {
@@ -343,10 +342,11 @@ TEST_F(ReadOnlyFolderTest, PdfIsCountedForUserWhoCannotWriteThere)
 
 // Records every call's arguments (NUL after each, an extra NUL after the call) and writes a
 // text to the file named last.
-const QByteArray RecordingConverter = "printf '%s\\0' \"$@\" >> \"$RECORD\"\n"
-                                      "printf '\\0' >> \"$RECORD\"\n"
-                                      "for last; do :; done\n"
-                                      "printf 'faked words\\r\\n' > \"$last\"\n";
+const QByteArray RecordingConverter =
+    "printf '%s\\0' \"$@\" >> \"$RECORD\"\n"
+    "printf '\\0' >> \"$RECORD\"\n"
+    "for last; do :; done\n"
+    "printf 'faked words\\r\\n' > \"$last\"\n";
 
 QList<QStringList> RecordedCalls(const QString &path)
 {
@@ -409,8 +409,8 @@ TEST_F(EndToEndTest, MissingConverterReportsEveryFile)
     const CountResult result = Run({"--tsv", one, two}, run);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, NothingRead);
-    const QByteArray why = "cannot start the converter " + tools.filePath("no-such-converter").toUtf8()
-        + ": No such file or directory";
+    const QByteArray why =
+        "cannot start the converter " + tools.filePath("no-such-converter").toUtf8() + ": No such file or directory";
     EXPECT_EQ(result.err, FailureLine(one, why) + FailureLine(two, why) + NoTextMessage);
 }
 
@@ -424,7 +424,9 @@ TEST_F(EndToEndTest, LongPdfSplitIntoRangesCountsAsItsWholeText)
     for (int page = 1; page <= 300; ++page) {
         QStringList lines;
         for (int line = 1; line <= 45; ++line)
-            lines << QString("Line %1 of page %2, with Words and more words and yet more words to fill it").arg(line).arg(page);
+            lines << QString("Line %1 of page %2, with Words and more words and yet more words to fill it")
+                         .arg(line)
+                         .arg(page);
         pages << (page % 100 == 0 ? QStringList() : lines);
     }
     const QString pdf = MakePdf("long.pdf", pages);
@@ -441,7 +443,8 @@ TEST_F(EndToEndTest, LongPdfSplitIntoRangesCountsAsItsWholeText)
     const CountResult expected = Run({"--tsv", "--match-case", "--text", whole});
     EXPECT_EQ(split.exitCode, 0) << split.err.toStdString();
     EXPECT_EQ(split.out, expected.out);
-    EXPECT_TRUE(ReadBytes(tools.filePath("calls")).contains("-f 1 -l 75 -- ")) << ReadBytes(tools.filePath("calls")).toStdString();
+    EXPECT_TRUE(ReadBytes(tools.filePath("calls")).contains("-f 1 -l 75 -- "))
+        << ReadBytes(tools.filePath("calls")).toStdString();
     // The real converter, which keeps the document open from one range to the next.
     EXPECT_EQ(Run({"--tsv", "--match-case", pdf}).out, expected.out);
 }
@@ -505,10 +508,11 @@ TEST_P(Interrupted, LeavesNothingBehind)
     // file name, and waits there with a child of its own.
     const QString started = tools.filePath("started");
     ASSERT_TRUE(QDir().mkpath(started));
-    const QString converter = MakeConverter("for last; do :; done\n"
-                                            "printf 'partial words' > \"$last\"\n"
-                                            ": > \"$STARTED/$$\"\n"
-                                            "exec sleep 60\n");
+    const QString converter = MakeConverter(
+        "for last; do :; done\n"
+        "printf 'partial words' > \"$last\"\n"
+        ": > \"$STARTED/$$\"\n"
+        "exec sleep 60\n");
     QTemporaryDir temp;
     const TreeSnapshot before = SnapshotTree(root.path());
 
@@ -544,8 +548,8 @@ TEST_P(Interrupted, LeavesNothingBehind)
     EXPECT_EQ(FolderEntries(started), pids) << "a converter started after the signal";
     for (const QString &pid : pids) {
         // The run collected the converter itself; the child it started was told to end too.
-        EXPECT_TRUE(::kill(pid_t(pid.toInt()), 0) != 0 && errno == ESRCH) << "converter " << pid.toStdString()
-                                                                           << " still runs";
+        EXPECT_TRUE(::kill(pid_t(pid.toInt()), 0) != 0 && errno == ESRCH)
+            << "converter " << pid.toStdString() << " still runs";
         QElapsedTimer ending;
         ending.start();
         while (!LiveMembers(pid_t(pid.toInt())).isEmpty() && ending.elapsed() < 20000)

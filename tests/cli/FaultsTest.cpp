@@ -32,15 +32,16 @@ TEST_F(FaultTest, ConvertersKilledWhileConvertingLoseNoOtherFile)
     // The others go to the real converter. A converter that is killed leaves its partial text
     // under a temporary name, as the real one does.
     CountRun run;
-    run.environment = {{"TALLIVORN_CONVERTER",
-                        MakeConverter("for last; do :; done\n"
-                                      "case \"$*\" in *killed-*)\n"
-                                      "  printf 'partial words' > \"$(dirname \"$last\")/.$(basename \"$last\")-Xy12Ab.part\"\n"
-                                      "  kill -s KILL $$\n"
-                                      "  exit 1;;\n"
-                                      "esac\n"
-                                      "exec \"$REAL_CONVERTER\" \"$@\"\n")},
-                       {"REAL_CONVERTER", qEnvironmentVariable("TALLIVORN_CONVERTER")}};
+    run.environment = {
+        {"TALLIVORN_CONVERTER",
+         MakeConverter("for last; do :; done\n"
+                       "case \"$*\" in *killed-*)\n"
+                       "  printf 'partial words' > \"$(dirname \"$last\")/.$(basename \"$last\")-Xy12Ab.part\"\n"
+                       "  kill -s KILL $$\n"
+                       "  exit 1;;\n"
+                       "esac\n"
+                       "exec \"$REAL_CONVERTER\" \"$@\"\n")},
+        {"REAL_CONVERTER", qEnvironmentVariable("TALLIVORN_CONVERTER")}};
     const CountResult result = Run(QStringList{"--tsv", "--per-file"} + files, run);
     const CountResult expected = Run(QStringList{"--tsv", "--per-file"} + untouched);
     ASSERT_EQ(expected.exitCode, 0) << expected.err.toStdString();
@@ -91,8 +92,8 @@ TEST_F(FaultTest, TemporaryFolderOnAFullFileSystem)
     EXPECT_EQ(result.out, NothingRead);
     const QByteArray why = "cannot write its text: No space left on device";
     EXPECT_EQ(result.err, FailureLine(one, why) + FailureLine(two, why) + NoTextMessage);
-    const QStringList left = disk ? FolderEntries(disk->path())
-                                  : QString::fromUtf8(ReadBytes(listing)).split('\n', Qt::SkipEmptyParts);
+    const QStringList left =
+        disk ? FolderEntries(disk->path()) : QString::fromUtf8(ReadBytes(listing)).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(left, QStringList{FullFileSystem::fillerName()});
 }
 

@@ -14,9 +14,9 @@
 
 namespace {
 
-const char *const Vocabulary[] = {"the", "The", "archive", "of", "letters,", "café", "naïve", "Zürich", "and",
-                                  "shard", "merge.", "word", "count", "line", "page", "one", "two", "three",
-                                  "Ärger", "déjà", "fin", "Fin", "table", "row"};
+const char *const Vocabulary[] = {"the", "The",   "archive", "of",   "letters,", "café", "naïve", "Zürich",
+                                  "and", "shard", "merge.",  "word", "count",    "line", "page",  "one",
+                                  "two", "three", "Ärger",   "déjà", "fin",      "Fin",  "table", "row"};
 
 // The same pages for the same seed: word after word drawn by a small linear congruence.
 QList<QStringList> Pages(unsigned seed, int pages, int lines)
@@ -56,8 +56,9 @@ int main(int argc, char **argv)
         int pages;
         int lines;
     };
-    const Document documents[] = {{"alpha.pdf", 1, 2, 6},      {"beta.pdf", 2, 1, 9},  {"gamma notes.pdf", 3, 3, 4},
-                                  {"r\u00e9sum\u00e9.pdf", 4, 1, 5}, {"delta.pdf", 5, 2, 7}, {"epsilon.pdf", 6, 1, 3}};
+    const Document documents[] = {{"alpha.pdf", 1, 2, 6},       {"beta.pdf", 2, 1, 9},
+                                  {"gamma notes.pdf", 3, 3, 4}, {"r\u00e9sum\u00e9.pdf", 4, 1, 5},
+                                  {"delta.pdf", 5, 2, 7},       {"epsilon.pdf", 6, 1, 3}};
     bool written = true;
     for (const Document &d : documents)
         written = WriteTextPdf(folder.filePath(QString::fromUtf8(d.name)), Pages(d.seed, d.pages, d.lines)) && written;

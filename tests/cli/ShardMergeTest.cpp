@@ -65,8 +65,9 @@ protected:
         EXPECT_TRUE(QDir(root.path()).mkpath("parts"));
         QByteArray errors;
         for (int k = 1; k <= shards; ++k) {
-            const CountResult shard = Run(options + QStringList{"--shard", QStringLiteral("%1/%2").arg(k).arg(shards),
-                                                                "--partial", QStringLiteral("parts/%1.part").arg(k)});
+            const CountResult shard = Run(options
+                                          + QStringList{"--shard", QStringLiteral("%1/%2").arg(k).arg(shards),
+                                                        "--partial", QStringLiteral("parts/%1.part").arg(k)});
             EXPECT_EQ(shard.exitCode, 0) << shard.err.toStdString();
             EXPECT_EQ(shard.out, QByteArray());
             errors += shard.err;
@@ -107,8 +108,8 @@ TEST_P(RealPdfShards, MergeToExactlyOneRunsOutput)
     MakePdf("sub/c d.pdf", {{"Quick words", "in a sub folder"}, {"and more The words"}});
     ASSERT_TRUE(WriteDamagedPdf(Path("damaged.pdf")));
     WriteList("list", {"a.pdf", "damaged.pdf", "b.pdf", "blank.pdf", "a.pdf", "sub/c d.pdf"});
-    const QStringList options = perFile ? QStringList{"--files-from", "list", "--per-file"}
-                                        : QStringList{"--files-from", "list"};
+    const QStringList options =
+        perFile ? QStringList{"--files-from", "list", "--per-file"} : QStringList{"--files-from", "list"};
 
     const QByteArray shardErrors = CountShards(options, 4);
     EXPECT_TRUE(shardErrors.contains("tallivorn-count: damaged.pdf: damaged PDF file\n")) << shardErrors.toStdString();
@@ -175,8 +176,9 @@ TEST_F(ShardMergeTest, MatchCaseShardsOfAListFromStandardInput)
     const QStringList options{"--text", "--match-case", "--per-file", "--null", "--files-from", "-", "first.txt"};
     EXPECT_TRUE(QDir(root.path()).mkpath("parts"));
     for (int k = 1; k <= 2; ++k) {
-        const CountResult shard = Run(options + QStringList{"--shard", QStringLiteral("%1/2").arg(k), "--partial",
-                                                            QStringLiteral("parts/%1.part").arg(k)},
+        const CountResult shard = Run(options
+                                          + QStringList{"--shard", QStringLiteral("%1/2").arg(k), "--partial",
+                                                        QStringLiteral("parts/%1.part").arg(k)},
                                       fromStdin);
         ASSERT_EQ(shard.exitCode, 0) << shard.err.toStdString();
     }
@@ -216,28 +218,40 @@ TEST_P(BadArgument, IsOneLineAndStatusTwo)
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, BadArgument,
     ::testing::Values(
-        BadArguments{"ShardZero", {"--text", "--shard", "0/4", "a.txt"}, "--shard 0/4: the shard K must be from 1 to 4"},
-        BadArguments{"ShardPastN", {"--text", "--shard", "5/4", "a.txt"}, "--shard 5/4: the shard K must be from 1 to 4"},
-        BadArguments{"ShardNotKOverN", {"--text", "--shard", "x", "a.txt"},
+        BadArguments{
+            "ShardZero", {"--text", "--shard", "0/4", "a.txt"}, "--shard 0/4: the shard K must be from 1 to 4"},
+        BadArguments{
+            "ShardPastN", {"--text", "--shard", "5/4", "a.txt"}, "--shard 5/4: the shard K must be from 1 to 4"},
+        BadArguments{"ShardNotKOverN",
+                     {"--text", "--shard", "x", "a.txt"},
                      "--shard x: give the shard as K/N, e.g. 2/8 for the second of eight"},
-        BadArguments{"NoShards", {"--text", "--shard", "1/0", "a.txt"},
+        BadArguments{"NoShards",
+                     {"--text", "--shard", "1/0", "a.txt"},
                      "--shard 1/0: the number of shards N must be from 1 to 2147483647"},
         BadArguments{"MergeNothing", {"--merge"}, "--merge needs the partial files to merge"},
-        BadArguments{"MergeWithCountOption", {"--merge", "--match-case", "x.part"},
+        BadArguments{"MergeWithCountOption",
+                     {"--merge", "--match-case", "x.part"},
                      "--match-case cannot be used with --merge: the partials say how they were counted"},
-        BadArguments{"PartialIntoMissingFolder", {"--text", "--partial", "no/such/x.part", "a.txt"},
+        BadArguments{"PartialIntoMissingFolder",
+                     {"--text", "--partial", "no/such/x.part", "a.txt"},
                      "no/such/x.part: cannot write the partial: No such file or directory"},
-        BadArguments{"MergedPartialIntoMissingFolder", {"--merge", "--partial", "no/x.part", "a.txt"},
+        BadArguments{"MergedPartialIntoMissingFolder",
+                     {"--merge", "--partial", "no/x.part", "a.txt"},
                      "no/x.part: cannot write the partial: No such file or directory"},
-        BadArguments{"UnreadableList", {"--text", "--files-from", "missing.list"},
+        BadArguments{"UnreadableList",
+                     {"--text", "--files-from", "missing.list"},
                      "missing.list: cannot read the file list: No such file or directory"},
-        BadArguments{"EmptyLineInList", {"--text", "--files-from", "gap.list"},
+        BadArguments{"EmptyLineInList",
+                     {"--text", "--files-from", "gap.list"},
                      "gap.list: line 2 is empty: every line names one file"},
-        BadArguments{"EmptyEntryInNulList", {"--text", "--null", "--files-from", "gap.list0"},
+        BadArguments{"EmptyEntryInNulList",
+                     {"--text", "--null", "--files-from", "gap.list0"},
                      "gap.list0: entry 3 is empty: every entry names one file"},
-        BadArguments{"NullWithoutList", {"--text", "--null", "a.txt"},
+        BadArguments{"NullWithoutList",
+                     {"--text", "--null", "a.txt"},
                      "--null needs --files-from: it says how the list's paths are separated"},
-        BadArguments{"NoJobs", {"--text", "--jobs", "0", "a.txt"}, "--jobs 0: give the number of converters, from 1 to 4096"},
+        BadArguments{
+            "NoJobs", {"--text", "--jobs", "0", "a.txt"}, "--jobs 0: give the number of converters, from 1 to 4096"},
         BadArguments{"NoFiles", {"--text", "--shard", "1/2"}, "No files added."}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -267,7 +281,7 @@ TEST_F(ShardMergeTest, JobsAndTheAffinityMaskBoundTheConverters)
     QTemporaryDir tools;
     const QString converter = tools.filePath("converter.sh");
     ASSERT_TRUE(WriteBytes(converter, StandInConverterScript("echo $$ >> \"$PIDS\"\n"
-                                                              "exec \"$REAL_CONVERTER\" \"$@\"\n")));
+                                                             "exec \"$REAL_CONVERTER\" \"$@\"\n")));
     ASSERT_TRUE(QFile::setPermissions(converter, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     auto converters = [&](const QStringList &launcher, const QStringList &options) {
         const QString pids = tools.filePath("pids");
@@ -299,7 +313,7 @@ TEST_F(ShardMergeTest, StoppedShardLeavesNoPartial)
     const QString converter = tools.filePath("converter.sh");
     const QString marker = tools.filePath("started");
     ASSERT_TRUE(WriteBytes(converter, StandInConverterScript("[ \"$1\" = --poppler-version ] && exit 0\n"
-                                                              "touch \"$MARKER\"\nexec sleep 60\n")));
+                                                             "touch \"$MARKER\"\nexec sleep 60\n")));
     ASSERT_TRUE(QFile::setPermissions(converter, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     ASSERT_TRUE(QDir(root.path()).mkdir("parts"));
     const TreeSnapshot before = SnapshotTree(root.path());

@@ -12,8 +12,9 @@
 
 namespace {
 
-const QByteArray Header = "File\tPages\tPages without text\tUnreadable pages\tWords\tLines\t"
-                          "Characters with spaces\tCharacters without spaces\tProblem\n";
+const QByteArray Header =
+    "File\tPages\tPages without text\tUnreadable pages\tWords\tLines\t"
+    "Characters with spaces\tCharacters without spaces\tProblem\n";
 
 class SummaryTest : public ::testing::Test
 {
@@ -80,7 +81,8 @@ TEST_F(SummaryTest, TextFilesInBothModes)
 
         // Without --summary the word table comes out, and a warning for each file with empty pages.
         const CountResult table = Run(QStringList{"--text", "--tsv"} << mode << files);
-        const QByteArray warning = "tallivorn-count: book.txt: 1 of 3 pages hold no text (2): scanned pages are not counted\n";
+        const QByteArray warning =
+            "tallivorn-count: book.txt: 1 of 3 pages hold no text (2): scanned pages are not counted\n";
         EXPECT_EQ(table.err, "tallivorn-count: missing.txt: No such file or directory\n" + warning + warning);
     }
 }
@@ -89,14 +91,17 @@ TEST_F(SummaryTest, AlignedLikeTheWordTable)
 {
     const CountResult result = Run({"--text", "--summary", Write("plain.txt", "no form feed")});
     EXPECT_EQ(result.exitCode, 0);
-    const auto pad = [](const QByteArray &cell, int width) { return cell + QByteArray(width - cell.size(), ' ') + '\t'; };
+    const auto pad = [](const QByteArray &cell, int width) {
+        return cell + QByteArray(width - cell.size(), ' ') + '\t';
+    };
     const auto line = [&](const QByteArray &file, const QByteArray &pages) {
         return pad(file, 9) + pad(pages, 5) + pad("", 18) + pad("", 16) + pad("3", 5) + pad("0", 5) + pad("13", 22)
-            + pad("10", 25) + pad("", 7) + '\n';
+               + pad("10", 25) + pad("", 7) + '\n';
     };
-    EXPECT_EQ(result.out, "File     \tPages\tPages without text\tUnreadable pages\tWords\tLines\tCharacters with spaces\t"
-                          "Characters without spaces\tProblem\t\n"
-                          + line("plain.txt", "1") + line("Total", "1"));
+    EXPECT_EQ(result.out,
+              "File     \tPages\tPages without text\tUnreadable pages\tWords\tLines\tCharacters with spaces\t"
+              "Characters without spaces\tProblem\t\n"
+                  + line("plain.txt", "1") + line("Total", "1"));
 }
 
 // A text without words still has its row, and the run still says it found none.
@@ -139,9 +144,10 @@ TEST_F(SummaryTest, PdfsWithEmptyScannedLockedDamagedAndNoPages)
           "damaged.pdf\t\t\t\t\t\t\t\tdamaged PDF file\n"
           "none.pdf\t\t\t\t\t\t\t\tdamaged PDF file\n"
         + "Total\t11\t4 pages\t\t" + numbers(both) + "\t\n";
-    const QByteArray failures = "tallivorn-count: locked.pdf: protected by a password; give it with --password\n"
-                                "tallivorn-count: damaged.pdf: damaged PDF file\n"
-                                "tallivorn-count: none.pdf: damaged PDF file\n";
+    const QByteArray failures =
+        "tallivorn-count: locked.pdf: protected by a password; give it with --password\n"
+        "tallivorn-count: damaged.pdf: damaged PDF file\n"
+        "tallivorn-count: none.pdf: damaged PDF file\n";
     for (const QStringList &mode : {QStringList(), QStringList{"--per-file"}}) {
         SCOPED_TRACE(mode.join(' ').toStdString());
         const CountResult result = Run(QStringList{"--summary", "--tsv"} << mode << files);

@@ -1,5 +1,5 @@
-#include "cluster/PartialFormat.h"
 #include "ReportRows.h"
+#include "cluster/PartialFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ TEST(PageRanges, PartialFieldsReadBackOrAreRefused)
     }
     EXPECT_EQ(PartialFormat::PageListField(PagesOf({3, 4, 5, 6, 7, 12})), "3-7,12");
     EXPECT_EQ(PartialFormat::PageListField({}), "-");
-    for (const char *bad : {"", "0", "01", "3-3", "4-3", "5,4", "3-4,5", "1,,2", "1-", "-1", "+1", "1-40,", "41", "2-41"})
+    for (const char *bad :
+         {"", "0", "01", "3-3", "4-3", "5,4", "3-4,5", "1,,2", "1-", "-1", "+1", "1-40,", "41", "2-41"})
         EXPECT_FALSE(PartialFormat::ParsePageListField(bad, 40)) << bad;
 }
 

@@ -32,7 +32,10 @@ struct Case
     QString error;      // none: the closing line checked out
 };
 
-void PrintTo(const Case &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 struct Outcome
 {
@@ -95,22 +98,23 @@ QByteArray LongBody()
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LineSource,
-    ::testing::Values(
-        Case{"Good", Body + ClosingLine(Body), 3, {}},
-        Case{"GoodPastOneBuffer", LongBody() + ClosingLine(LongBody()), 200003, {}},
-        Case{"BadChecksum", QByteArray(Body).replace("cat", "car") + ClosingLine(Body), 3,
-             "damaged partial: its checksum does not match"},
-        Case{"NoClosingLine", Body, 2, "truncated partial: it ends before its closing line"},
-        Case{"WrongLineCount", Body + "w\tdog\t1\n" + ClosingLine(Body), 4,
-             "damaged partial: its closing line counts 2 lines, not 3"},
-        Case{"LastLineCutOff", (Body + ClosingLine(Body)).chopped(1), 2,
-             "truncated partial: it ends before its closing line"},
-        Case{"BytesAfterTheClosingLine", Body + ClosingLine(Body) + '\n', 3,
-             "damaged partial: bytes after its closing line"},
-        Case{"Empty", "", 0, "not a partial file (it is empty)"},
-        Case{"LongFirstLine", QByteArray(40, 'x'), 0, "not a partial file"},
-        Case{"LongSecondLine", "tallivorn-partial\t1\n" + QByteArray(40, 'x'), 1, "damaged partial: line 2 is too long"},
-        Case{"LongLaterLineCutOff", Body + QByteArray(40, 'x'), 2, "truncated partial: it ends before its closing line"}),
+    ::testing::Values(Case{"Good", Body + ClosingLine(Body), 3, {}},
+                      Case{"GoodPastOneBuffer", LongBody() + ClosingLine(LongBody()), 200003, {}},
+                      Case{"BadChecksum", QByteArray(Body).replace("cat", "car") + ClosingLine(Body), 3,
+                           "damaged partial: its checksum does not match"},
+                      Case{"NoClosingLine", Body, 2, "truncated partial: it ends before its closing line"},
+                      Case{"WrongLineCount", Body + "w\tdog\t1\n" + ClosingLine(Body), 4,
+                           "damaged partial: its closing line counts 2 lines, not 3"},
+                      Case{"LastLineCutOff", (Body + ClosingLine(Body)).chopped(1), 2,
+                           "truncated partial: it ends before its closing line"},
+                      Case{"BytesAfterTheClosingLine", Body + ClosingLine(Body) + '\n', 3,
+                           "damaged partial: bytes after its closing line"},
+                      Case{"Empty", "", 0, "not a partial file (it is empty)"},
+                      Case{"LongFirstLine", QByteArray(40, 'x'), 0, "not a partial file"},
+                      Case{"LongSecondLine", "tallivorn-partial\t1\n" + QByteArray(40, 'x'), 1,
+                           "damaged partial: line 2 is too long"},
+                      Case{"LongLaterLineCutOff", Body + QByteArray(40, 'x'), 2,
+                           "truncated partial: it ends before its closing line"}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 TEST(LineSource, AFileThatCannotBeOpenedIsRefused)

@@ -28,7 +28,7 @@ struct Listed
     bool unreadable = false;
     bool noText = false;
     QString warning; // about a counted file's pages
-    Totals text; // lines and characters; words come from `words`
+    Totals text;     // lines and characters; words come from `words`
     std::map<std::string, std::uint64_t> words;
 };
 
@@ -159,7 +159,8 @@ QByteArray ExpectedTsv(const std::vector<Listed> &list, bool perFile)
             all[word] += count;
         if (perFile) {
             for (const auto &[count, word] : TableOrder(file.words))
-                rows += file.path.toUtf8() + '\t' + QByteArray::fromStdString(word) + '\t' + QByteArray::number(count) + '\n';
+                rows += file.path.toUtf8() + '\t' + QByteArray::fromStdString(word) + '\t' + QByteArray::number(count)
+                        + '\n';
         }
     }
     if (!perFile) {
@@ -167,9 +168,9 @@ QByteArray ExpectedTsv(const std::vector<Listed> &list, bool perFile)
             rows += QByteArray::fromStdString(word) + '\t' + QByteArray::number(count) + '\n';
     }
     return "Word count\t" + QByteArray::number(WordSum(all)) + "\nLine Count\t" + QByteArray::number(totals.lines)
-        + "\nCharacter Count With Spaces\t" + QByteArray::number(totals.charactersWithSpaces)
-        + "\nCharacter Count Without Spaces\t" + QByteArray::number(totals.charactersWithoutSpaces) + "\n\n"
-        + (perFile ? "Filename\tWords\tCount\n" : "Words\tCount\n") + rows;
+           + "\nCharacter Count With Spaces\t" + QByteArray::number(totals.charactersWithSpaces)
+           + "\nCharacter Count Without Spaces\t" + QByteArray::number(totals.charactersWithoutSpaces) + "\n\n"
+           + (perFile ? "Filename\tWords\tCount\n" : "Words\tCount\n") + rows;
 }
 
 // The stderr lines one run prints for the list, in its order: unreadable files, then PDFs
@@ -323,8 +324,10 @@ TEST_F(PartialMergeTest, AlignedPerFileTableMeasuresTagsInCharacters)
     EXPECT_EQ(merged.out, QByteArray(" Word count: 15\n Line Count: 0\n Character Count With Spaces: 0\n"
                                      " Character Count Without Spaces: 0\n\n"
                                      "Filename \tWords\tCount\t\n"
-                                     "Gr\xC3\xBC\xC3\x9F" "e.pdf\ta    \t1    \t\n"
-                                     "Gr\xC3\xBC\xC3\x9F" "e.pdf\tcat  \t2    \t\n"
+                                     "Gr\xC3\xBC\xC3\x9F"
+                                     "e.pdf\ta    \t1    \t\n"
+                                     "Gr\xC3\xBC\xC3\x9F"
+                                     "e.pdf\tcat  \t2    \t\n"
                                      "b.pdf    \tzebra\t12   \t\n"));
 }
 
@@ -492,8 +495,9 @@ TEST_F(PartialMergeTest, SummaryIsTheWholeListsReport)
     p.report.push_back({1, "b.pdf", false, "damaged PDF file", {}, 0, 0, 0, 0});
     p.report.push_back({3, "scan.pdf", true, {}, {1, {{1, 1}}, {}}, 0, 1, 2, 0});
     const QByteArray row = "a.pdf\t5\t2-3\t5\t5\t4\t30\t25\t\n";
-    const QByteArray expected = "File\tPages\tPages without text\tUnreadable pages\tWords\tLines\t"
-                                "Characters with spaces\tCharacters without spaces\tProblem\n"
+    const QByteArray expected =
+        "File\tPages\tPages without text\tUnreadable pages\tWords\tLines\t"
+        "Characters with spaces\tCharacters without spaces\tProblem\n"
         + row + "b.pdf\t\t\t\t\t\t\t\tdamaged PDF file\n" + row + "scan.pdf\t1\t1\t\t0\t1\t2\t0\t\n"
         + "Total\t11\t5 pages\t2 pages\t10\t9\t62\t50\t\n";
     for (const bool perFile : {true, false}) {
@@ -590,7 +594,8 @@ TEST_P(RefusedMerge, WithOneLineAndNoTable)
         EXPECT_EQ(merged.out, QByteArray());
         EXPECT_EQ(merged.host.messages, QStringList()) << "the run's messages come only with its table";
         ASSERT_EQ(merged.host.refusals.size(), 1);
-        const QString expected = (refusal.file.isEmpty() ? QString() : dir.filePath(refusal.file)) + ": " + refusal.reason;
+        const QString expected =
+            (refusal.file.isEmpty() ? QString() : dir.filePath(refusal.file)) + ": " + refusal.reason;
         EXPECT_TRUE(merged.host.refusals[0].startsWith(expected)) << merged.host.refusals[0].toStdString();
     }
 }
@@ -598,8 +603,7 @@ TEST_P(RefusedMerge, WithOneLineAndNoTable)
 INSTANTIATE_TEST_SUITE_P(
     Partials, RefusedMerge,
     ::testing::Values(
-        Refusal{"MissingShard", [](QStringList &s, const QString &) { s.removeAt(1); }, "",
-                "shard 2 of 3 is missing"},
+        Refusal{"MissingShard", [](QStringList &s, const QString &) { s.removeAt(1); }, "", "shard 2 of 3 is missing"},
         Refusal{"ShardGivenTwice",
                 [](QStringList &s, const QString &d) {
                     QFile::copy(s[0], d + "/again.part");
@@ -623,10 +627,11 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "shard-2.part", "counted with --match-case"},
         Refusal{"OtherFormatVersion",
-                [](QStringList &s, const QString &) { Write(s[2], Read(s[2]).replace("tallivorn-partial\t1\n", "tallivorn-partial\t2\n")); },
+                [](QStringList &s, const QString &) {
+                    Write(s[2], Read(s[2]).replace("tallivorn-partial\t1\n", "tallivorn-partial\t2\n"));
+                },
                 "shard-3.part", "partial of format version 2; this program reads version 1"},
-        Refusal{"Truncated",
-                [](QStringList &s, const QString &) { Write(s[2], Read(s[2]).chopped(30)); },
+        Refusal{"Truncated", [](QStringList &s, const QString &) { Write(s[2], Read(s[2]).chopped(30)); },
                 "shard-3.part", "truncated partial"},
         Refusal{"Damaged",
                 [](QStringList &s, const QString &) {

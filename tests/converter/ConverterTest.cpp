@@ -1,13 +1,13 @@
 // The pdftotext converter, run as the program runs it: a separate process with an argument vector.
 
+#include "GTestPrinters.h"
+#include "TestFiles.h"
+#include "TestPdf.h"
 #include "converter/BusError.h"
 #include "converter/ConvertCommand.h"
 #include "converter/ExitStatus.h"
 #include "converter/PageText.h"
 #include "converter/TempFile.h"
-#include "GTestPrinters.h"
-#include "TestFiles.h"
-#include "TestPdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,8 +195,8 @@ TEST_F(ConverterTest, BadUsageFailsWithStatusTwo)
     ExpectFailure({"-x", pdf}, 2, before);
     ExpectFailure({pdf, Path("a.txt"), Path("b.txt")}, 2, before);
     ExpectFailure({"--"}, 2, before);
-    for (const QStringList &range : QList<QStringList>{{"-f"}, {"-f", "0"}, {"-l", "-1"}, {"-f", "x"},
-                                                         {"-l", "2x"}, {"-f", "+2"}, {"-f", "99999999999"}})
+    for (const QStringList &range : QList<QStringList>{
+             {"-f"}, {"-f", "0"}, {"-l", "-1"}, {"-f", "x"}, {"-l", "2x"}, {"-f", "+2"}, {"-f", "99999999999"}})
         ExpectFailure(range + QStringList{pdf, Path("a.txt")}, ConverterExit::BadUsage, before);
 }
 
@@ -216,11 +216,11 @@ TEST_F(ConverterTest, ConvertsAPageRange)
         QByteArray text;
     } cases[] = {
         {{}, range(1, 5)},
-        {{"-f", "2", "-l", "4"}, range(2, 4)},  // the empty page inside keeps its form feed
+        {{"-f", "2", "-l", "4"}, range(2, 4)}, // the empty page inside keeps its form feed
         {{"-l", "3"}, range(1, 3)},
         {{"-f", "3", "-l", "3"}, range(3, 3)},
         {{"-f", "4"}, range(4, 5)},
-        {{"-l", "99", "-f", "1"}, range(1, 5)},  // clamped to the last page
+        {{"-l", "99", "-f", "1"}, range(1, 5)}, // clamped to the last page
         {{"-f", "6"}, ""},                      // starts past the end: an empty text
         {{"-f", "4", "-l", "2"}, ""},
     };
@@ -278,9 +278,11 @@ TEST_F(ConverterTest, ServesCommandsOneAfterAnother)
     };
     EXPECT_EQ(ask({"--page-count", "--", pdf}), "0 5\n");
     EXPECT_EQ(ask({"-f", "1", "-l", "2", "--", pdf, Path("a.txt")}), "0 \n");
-    EXPECT_EQ(ask({Path("notes.txt"), Path("b.txt")}), "4 pdftotext: '" + Path("notes.txt").toUtf8() + "' is not a PDF file\n");
+    EXPECT_EQ(ask({Path("notes.txt"), Path("b.txt")}),
+              "4 pdftotext: '" + Path("notes.txt").toUtf8() + "' is not a PDF file\n");
     EXPECT_EQ(ask({"-f", "3", "--", pdf, Path("b.txt")}), "0 \n");
-    EXPECT_EQ(ReadBytes(Path("a.txt")) + ReadBytes(Path("b.txt")), "one\r\n\r\n\ftwo\r\n\r\n\f\ffour\r\n\r\n\ffive\r\n\r\n\f");
+    EXPECT_EQ(ReadBytes(Path("a.txt")) + ReadBytes(Path("b.txt")),
+              "one\r\n\r\n\ftwo\r\n\r\n\f\ffour\r\n\r\n\ffive\r\n\r\n\f");
 
     MakePdf("five.pdf", {{"changed"}});
     EXPECT_EQ(ask({"--", pdf, Path("c.txt")}), "0 \n");
@@ -382,4 +384,4 @@ TEST_F(ConverterTest, ReplacesAnExistingTextFileButNotAFolder)
     ExpectFailure({Path("a.pdf"), Path("no such folder/a.txt")}, ConverterExit::CannotWrite, Files());
 }
 
-}  // namespace
+} // namespace

@@ -36,9 +36,7 @@ QStringList subfoldersAsListed(const QString &folder)
 QStringList walk(const QString &folder, const QString &pattern)
 {
     QStringList rows;
-    FolderWalk(
-        [&rows](const QStringList &added) { rows << added; }, [] { return true; })
-        .addFolder(folder, pattern);
+    FolderWalk([&rows](const QStringList &added) { rows << added; }, [] { return true; }).addFolder(folder, pattern);
     return rows;
 }
 
@@ -47,7 +45,6 @@ QStringList sorted(QStringList list)
     list.sort();
     return list;
 }
-
 
 // The superuser reads every folder: the walk then runs in a child process as "nobody".
 QStringList walkAsUnprivilegedUser(const QString &folder, const QString &pattern)
@@ -128,7 +125,8 @@ void FolderWalkTest::patterns_data()
 {
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("every file") << "*" << QStringList{".hidden.pdf", "Y.PDF", "a.pdf.bak", "noext", "notes.txt", "x.pdf"};
+    QTest::newRow("every file") << "*"
+                                << QStringList{".hidden.pdf", "Y.PDF", "a.pdf.bak", "noext", "notes.txt", "x.pdf"};
     QTest::newRow("txt") << "txt" << QStringList{"notes.txt"};
     QTest::newRow("leading dot") << ".pdf" << QStringList{};
     QTest::newRow("upper case") << "PDF" << QStringList{".hidden.pdf", "Y.PDF", "x.pdf"};
@@ -141,7 +139,8 @@ void FolderWalkTest::patterns()
     QFETCH(QString, extension);
     QFETCH(QStringList, names);
     QTemporaryDir dir;
-    makeTree(dir.path(), {"x.pdf", "Y.PDF", "notes.txt", ".hidden.pdf", "~$lock.pdf", "noext", "a.pdf.bak", "sub.pdf/"});
+    makeTree(dir.path(),
+             {"x.pdf", "Y.PDF", "notes.txt", ".hidden.pdf", "~$lock.pdf", "noext", "a.pdf.bak", "sub.pdf/"});
     QStringList expected;
     for (const QString &name : names)
         expected << dir.path() + "/" + name;
@@ -160,7 +159,7 @@ void FolderWalkTest::linksToFoldersAreFollowedOnce()
     QTemporaryDir dir;
     const QString root = dir.path();
     makeTree(root, {"a.pdf", "A/b.pdf", "A/A1/c.pdf", "B/"});
-    QVERIFY(QFile::link(root, root + "/A/up"));          // a loop back to the top
+    QVERIFY(QFile::link(root, root + "/A/up"));           // a loop back to the top
     QVERIFY(QFile::link(root + "/A/A1", root + "/B/in")); // a second way into A1
     QVERIFY(QFile::link(root + "/A/b.pdf", root + "/B/linked.pdf"));
     QVERIFY(QFile::link(root + "/gone", root + "/broken.pdf"));
@@ -180,7 +179,7 @@ void FolderWalkTest::unreadableFolderIsSkipped()
     QTemporaryDir dir;
     makeTree(dir.path(), {"locked/x.pdf", "open/y.pdf"});
     const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-        | QFileDevice::ExeOther;
+                      | QFileDevice::ExeOther;
     QFile::setPermissions(dir.path(), open);
     QFile::setPermissions(dir.path() + "/open", open);
     QFile::setPermissions(dir.path() + "/locked", QFileDevice::Permissions());

@@ -109,14 +109,15 @@ void TextListModelTest::droppedLocalFiles_data()
     const QUrl folder = QUrl::fromLocalFile("/home/ann/papers");
     const QUrl spaced = QUrl::fromLocalFile("/home/ann/my file #1.pdf");
     QTest::newRow("files in drop order") << QList<QUrl>{pdf, folder, notes} << QString() << true
-                                         << QStringList{"/home/ann/Report.PDF", "/home/ann/papers", "/home/ann/notes.txt"};
-    QTest::newRow("odd characters survive") << QList<QUrl>{spaced} << QString() << true
-                                            << QStringList{"/home/ann/my file #1.pdf"};
+                                         << QStringList{"/home/ann/Report.PDF", "/home/ann/papers",
+                                                        "/home/ann/notes.txt"};
+    QTest::newRow("odd characters survive")
+        << QList<QUrl>{spaced} << QString() << true << QStringList{"/home/ann/my file #1.pdf"};
     QTest::newRow("plain text") << QList<QUrl>{} << "/home/ann/Report.PDF" << false << QStringList{};
     QTest::newRow("a web link") << QList<QUrl>{QUrl("https://www.orvandel.example/a.pdf")} << QString() << false
                                 << QStringList{};
-    QTest::newRow("a web link among files") << QList<QUrl>{pdf, QUrl("https://www.orvandel.example/a.pdf")}
-                                            << QString() << false << QStringList{};
+    QTest::newRow("a web link among files")
+        << QList<QUrl>{pdf, QUrl("https://www.orvandel.example/a.pdf")} << QString() << false << QStringList{};
 }
 
 void TextListModelTest::droppedLocalFiles()

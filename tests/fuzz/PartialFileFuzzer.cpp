@@ -11,8 +11,8 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -47,7 +47,7 @@ struct Partial
 bool sameHeader(const PartialHeader &a, const PartialHeader &b)
 {
     return a.version == b.version && a.program == b.program && a.poppler == b.poppler && a.options == b.options
-        && a.listDigest == b.listDigest && a.positions == b.positions && a.shards == b.shards;
+           && a.listDigest == b.listDigest && a.positions == b.positions && a.shards == b.shards;
 }
 
 QString writeFile(const QByteArray &bytes)
@@ -120,14 +120,29 @@ QByteArray write(const Partial &partial)
     PartialWriter writer(buffer, partial.header);
     for (const Record &r : partial.records) {
         switch (r.kind) {
-        case PartialReader::Kind::Unreadable: writer.unreadable(r.position, r.text, r.reason); break;
-        case PartialReader::Kind::NoText: writer.noText(r.position, r.text); break;
-        case PartialReader::Kind::Report: writer.fileReport(r.position, r.report); break;
-        case PartialReader::Kind::Totals: writer.totals(r.totals); break;
-        case PartialReader::Kind::Word: writer.word(r.word, r.count); break;
-        case PartialReader::Kind::File: writer.file(r.position, r.text, r.totals, r.rows); break;
-        case PartialReader::Kind::Row: writer.row(r.word, r.count); break;
-        case PartialReader::Kind::End: break;
+        case PartialReader::Kind::Unreadable:
+            writer.unreadable(r.position, r.text, r.reason);
+            break;
+        case PartialReader::Kind::NoText:
+            writer.noText(r.position, r.text);
+            break;
+        case PartialReader::Kind::Report:
+            writer.fileReport(r.position, r.report);
+            break;
+        case PartialReader::Kind::Totals:
+            writer.totals(r.totals);
+            break;
+        case PartialReader::Kind::Word:
+            writer.word(r.word, r.count);
+            break;
+        case PartialReader::Kind::File:
+            writer.file(r.position, r.text, r.totals, r.rows);
+            break;
+        case PartialReader::Kind::Row:
+            writer.row(r.word, r.count);
+            break;
+        case PartialReader::Kind::End:
+            break;
         }
     }
     FUZZ_CHECK(writer.finish());
@@ -185,8 +200,7 @@ std::vector<std::string> wordsFrom(FuzzedDataProvider &input, int most)
 Totals totalsFrom(FuzzedDataProvider &input, std::int64_t words)
 {
     return Totals{words, input.ConsumeIntegral<std::int64_t>() & INT64_MAX,
-                         input.ConsumeIntegral<std::int64_t>() & INT64_MAX,
-                         input.ConsumeIntegral<std::int64_t>() & INT64_MAX};
+                  input.ConsumeIntegral<std::int64_t>() & INT64_MAX, input.ConsumeIntegral<std::int64_t>() & INT64_MAX};
 }
 
 QString textFrom(FuzzedDataProvider &input)
@@ -208,9 +222,14 @@ FileReport reportFrom(FuzzedDataProvider &input, std::int64_t position)
     row.pages.count = input.ConsumeIntegralInRange<std::int64_t>(0, 60);
     for (int page = 1; page <= row.pages.count; ++page) {
         switch (input.ConsumeIntegralInRange(0, 3)) {
-        case 0: AddPage(row.pages.withoutText, page); break;
-        case 1: AddPage(row.pages.unreadable, page); break;
-        default: break;
+        case 0:
+            AddPage(row.pages.withoutText, page);
+            break;
+        case 1:
+            AddPage(row.pages.unreadable, page);
+            break;
+        default:
+            break;
         }
     }
     const Totals numbers = totalsFrom(input, input.ConsumeIntegral<std::int64_t>() & INT64_MAX);
@@ -253,8 +272,8 @@ Partial partialFrom(FuzzedDataProvider &input)
     // The per-file report: a row for every held position, or none (an older writer's).
     if (input.ConsumeBool()) {
         for (const std::int64_t position : held)
-            p.records.push_back(Record{PartialReader::Kind::Report, position, {}, {}, {}, 0, {}, 0,
-                                       reportFrom(input, position)});
+            p.records.push_back(
+                Record{PartialReader::Kind::Report, position, {}, {}, {}, 0, {}, 0, reportFrom(input, position)});
     }
     const auto countFrom = [&input] { return input.ConsumeIntegralInRange<std::uint64_t>(1, 1u << 31); };
     if (!p.header.options.perFile()) {
@@ -280,7 +299,11 @@ Partial partialFrom(FuzzedDataProvider &input)
         std::sort(rows.begin(), rows.end(), [](const Record &a, const Record &b) {
             return a.count != b.count ? a.count < b.count : a.word < b.word;
         });
-        p.records.push_back(Record{PartialReader::Kind::File, position, textFrom(input), {}, totalsFrom(input, sum),
+        p.records.push_back(Record{PartialReader::Kind::File,
+                                   position,
+                                   textFrom(input),
+                                   {},
+                                   totalsFrom(input, sum),
                                    std::int64_t(rows.size())});
         p.records.insert(p.records.end(), rows.begin(), rows.end());
     }

@@ -4,8 +4,8 @@
 // reads as valid reads the same again from its plain spelling; a bad-usage message is one
 // line and arrives unchanged at the program.
 
-#include "converter/ExitStatus.h"
 #include "FuzzCheck.h"
+#include "converter/ExitStatus.h"
 #include "converter/ServeProtocol.h"
 
 #include <cstdio>

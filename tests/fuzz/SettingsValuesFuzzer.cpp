@@ -3,8 +3,8 @@
 // value the program writes reads back as itself, through the file as well. The same bytes
 // also stand for a whole settings file as a user might have edited it.
 
-#include "app/AppSettings.h"
 #include "FuzzCheck.h"
+#include "app/AppSettings.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

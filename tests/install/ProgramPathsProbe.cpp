@@ -1,7 +1,7 @@
 // Prints where the program finds its parts, one a line: run from an installed tree's bin/
 // folder, it shows the installed layout as the programs see it.
-#include "conversion/Converter.h"
 #include "base/ProgramPaths.h"
+#include "conversion/Converter.h"
 
 #include <QCoreApplication>
 

@@ -1,12 +1,12 @@
 // Exports into a real, headless LibreOffice and reads the cells back through UNO. The office is
 // started once, with a private profile; every export's helper reaches that same office.
-#include "spreadsheet/CalcHelperExit.h"
 #include "GroupReaper.h"
-#include "spreadsheet/OfficeConnection.h"
 #include "ResultsTables.h"
 #include "ScriptedInteraction.h"
-#include "spreadsheet/SheetStream.h"
 #include "results/SpreadsheetExport.h"
+#include "spreadsheet/CalcHelperExit.h"
+#include "spreadsheet/OfficeConnection.h"
+#include "spreadsheet/SheetStream.h"
 #include "spreadsheet/Watchdog.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -17,9 +17,9 @@
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XModel.hpp>
-#include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
@@ -122,7 +122,9 @@ protected:
         case table::CellContentType_VALUE:
             return "number:" + std::to_string(std::int64_t(cell->getValue()));
         case table::CellContentType_TEXT:
-            return "text:" + std::string(uno::Reference<text::XText>(cell, uno::UNO_QUERY_THROW)->getString().toUtf8().getStr());
+            return "text:"
+                   + std::string(
+                       uno::Reference<text::XText>(cell, uno::UNO_QUERY_THROW)->getString().toUtf8().getStr());
         default:
             return "formula:" + std::string(cell->getFormula().toUtf8().getStr());
         }
@@ -174,10 +176,15 @@ TEST_F(CalcExportTest, TwoExportsGiveTwoDocumentsWithTheTickedRowsAsTextAndNumbe
             all.insert(all.end(), row.begin(), row.end());
         return all;
     };
-    const auto first = join({header, empty, {"text:/data/a=b.pdf", "text:beta", "number:2"}, empty, empty,
-                             {"text:=1+2", "text:omega", "number:1234567"}, empty});
-    const auto second = join({header, {"text:/data/a=b.pdf", "text:alpha", "number:1"}, empty, empty, empty,
-                              empty, empty});
+    const auto first = join({header,
+                             empty,
+                             {"text:/data/a=b.pdf", "text:beta", "number:2"},
+                             empty,
+                             empty,
+                             {"text:=1+2", "text:omega", "number:1234567"},
+                             empty});
+    const auto second =
+        join({header, {"text:/data/a=b.pdf", "text:alpha", "number:1"}, empty, empty, empty, empty, empty});
     EXPECT_TRUE(std::find(sheets.begin(), sheets.end(), first) != sheets.end());
     EXPECT_TRUE(std::find(sheets.begin(), sheets.end(), second) != sheets.end());
     // Fitted: the file name column is the widest, the short columns narrower than the default.
@@ -217,13 +224,42 @@ TEST_F(CalcExportTest, TheReportIsASecondSheetFiles)
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 9; ++column)
             cells.push_back(cellAt(files, column, row));
-    const std::vector<std::string> expected{
-        "text:File", "text:Pages", "text:Pages without text", "text:Unreadable pages", "text:Words", "text:Lines",
-        "text:Characters with spaces", "text:Characters without spaces", "text:Problem",
-        "text:/data/a=b.pdf", "number:8", "text:3-4, 7", "empty", "number:33", "number:12", "number:210", "number:170",
-        "empty",
-        "text:=1+2", "empty", "empty", "empty", "empty", "empty", "empty", "empty", "text:protected by a password",
-        "text:Total", "number:8", "text:3 pages", "empty", "number:33", "number:12", "number:210", "number:170", "empty"};
+    const std::vector<std::string> expected{"text:File",
+                                            "text:Pages",
+                                            "text:Pages without text",
+                                            "text:Unreadable pages",
+                                            "text:Words",
+                                            "text:Lines",
+                                            "text:Characters with spaces",
+                                            "text:Characters without spaces",
+                                            "text:Problem",
+                                            "text:/data/a=b.pdf",
+                                            "number:8",
+                                            "text:3-4, 7",
+                                            "empty",
+                                            "number:33",
+                                            "number:12",
+                                            "number:210",
+                                            "number:170",
+                                            "empty",
+                                            "text:=1+2",
+                                            "empty",
+                                            "empty",
+                                            "empty",
+                                            "empty",
+                                            "empty",
+                                            "empty",
+                                            "empty",
+                                            "text:protected by a password",
+                                            "text:Total",
+                                            "number:8",
+                                            "text:3 pages",
+                                            "empty",
+                                            "number:33",
+                                            "number:12",
+                                            "number:210",
+                                            "number:170",
+                                            "empty"};
     EXPECT_EQ(cells, expected);
 
     // A headless office may keep no view of the document; where it has one, it shows the results.

@@ -1,12 +1,12 @@
 // The results window's label of files and pages, and the "Files" window it opens.
-#include "results/FilesModel.h"
-#include "results/FilesWindow.h"
-#include "results/LinkLabel.h"
 #include "Form2Fixture.h"
-#include "results/ResultsModel.h"
 #include "ReportRows.h"
 #include "ResultsTables.h"
 #include "ScriptedInteraction.h"
+#include "results/FilesModel.h"
+#include "results/FilesWindow.h"
+#include "results/LinkLabel.h"
+#include "results/ResultsModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -45,8 +45,9 @@ FilesReport threeFiles()
     return report;
 }
 
-const QString Header = QStringLiteral("File\tPages\tPages without text\tUnreadable pages\tWords\tLines\t"
-                                      "Characters with spaces\tCharacters without spaces\tProblem\r\n");
+const QString Header = QStringLiteral(
+    "File\tPages\tPages without text\tUnreadable pages\tWords\tLines\t"
+    "Characters with spaces\tCharacters without spaces\tProblem\r\n");
 
 } // namespace
 
@@ -156,8 +157,7 @@ void FilesWindowTest::captions()
     FilesReport report;
     for (int i = 0; i < files; ++i)
         report.set(CountedRow(i, QStringLiteral("f%1.pdf").arg(i), i == 0 ? 11 : 0,
-                              i == 0 && pagesWithoutText ? PageList{{1, pagesWithoutText}} : PageList{},
-                              numbersOf(1)));
+                              i == 0 && pagesWithoutText ? PageList{{1, pagesWithoutText}} : PageList{}, numbersOf(1)));
     showRun(report);
     const QString text = m_form->Label5->text();
     QCOMPARE(m_form->Label5->accessibleName(), caption);
@@ -246,7 +246,7 @@ void FilesWindowTest::sortingKeepsTheTotalAtTheBottom()
                           QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
     };
     files.FilesTable->setCurrentIndex(model.index(0, 0)); // "/docs/b, gaps.pdf"
-    click(4); // Words, as numbers: the file that was not counted first
+    click(4);                                             // Words, as numbers: the file that was not counted first
     QCOMPARE(column(4), QStringList({"", "40", "300", "340"}));
     QCOMPARE(files.FilesTable->currentIndex().row(), 1); // the current row moves with its file
     QCOMPARE(files.FilesTable->currentIndex().data().toString(), QStringLiteral("/docs/b, gaps.pdf"));
@@ -282,14 +282,16 @@ void FilesWindowTest::saveWritesCsvOrTabSeparatedText()
     const QString text = m_folder.filePath(QStringLiteral("files.txt"));
     m_ui->queueSaveFileName(csv);
     files.SaveButton->click();
-    QCOMPARE(m_ui->prompts(Kind::SaveFile).first().caption, QStringLiteral("CSV Files (*.csv);;Text Files (*.txt);;All Files (*.*)"));
+    QCOMPARE(m_ui->prompts(Kind::SaveFile).first().caption,
+             QStringLiteral("CSV Files (*.csv);;Text Files (*.txt);;All Files (*.*)"));
     QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
-    QCOMPARE(ReadBytes(csv), QByteArray("File,Pages,Pages without text,Unreadable pages,Words,Lines,Characters with spaces,"
-                                      "Characters without spaces,Problem\r\n"
-                                      "\"/docs/b, gaps.pdf\",8,\"3-4, 7\",,40,80,281,240,\r\n"
-                                      "/docs/a locked.pdf,,,,,,,,protected by a password\r\n"
-                                      "/docs/c.pdf,3,,,300,600,2101,1800,\r\n"
-                                      "Total,11,3 pages,,340,680,2382,2040,\r\n"));
+    QCOMPARE(ReadBytes(csv),
+             QByteArray("File,Pages,Pages without text,Unreadable pages,Words,Lines,Characters with spaces,"
+                        "Characters without spaces,Problem\r\n"
+                        "\"/docs/b, gaps.pdf\",8,\"3-4, 7\",,40,80,281,240,\r\n"
+                        "/docs/a locked.pdf,,,,,,,,protected by a password\r\n"
+                        "/docs/c.pdf,3,,,300,600,2101,1800,\r\n"
+                        "Total,11,3 pages,,340,680,2382,2040,\r\n"));
 
     m_ui->queueSaveFileName(text);
     files.Save();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "results/Form2.h"
 #include "ScriptedInteraction.h"
 #include "TestFiles.h"
+#include "results/Form2.h"
 
 #include <QFile>
 #include <QGuiApplication>

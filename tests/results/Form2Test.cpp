@@ -1,7 +1,7 @@
 #include "Form2Fixture.h"
+#include "ScriptedInteraction.h"
 #include "results/ResultsModel.h"
 #include "results/ResultsView.h"
-#include "ScriptedInteraction.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -91,7 +91,8 @@ void Form2Test::excelWithoutOfficeEndsInWorkbook()
     const QString sheet = workbookPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
     // Row 2 (the unticked "abc") stays empty; row 3 holds "a" and the number 7.
     QVERIFY2(!sheet.contains(QStringLiteral("r=\"A2\"")), qPrintable(sheet));
-    QVERIFY2(sheet.contains(QStringLiteral("<c r=\"B3\" s=\"")) || sheet.contains(QStringLiteral("<c r=\"B3\"><v>7</v>")),
+    QVERIFY2(sheet.contains(QStringLiteral("<c r=\"B3\" s=\""))
+                 || sheet.contains(QStringLiteral("<c r=\"B3\"><v>7</v>")),
              qPrintable(sheet));
     QVERIFY2(sheet.contains(QStringLiteral("<v>7</v>")), qPrintable(sheet));
 }
@@ -165,7 +166,8 @@ void Form2Test::toolbarCommands()
         captions << action->text();
         ids << action->data().toInt();
     }
-    QCOMPARE(captions, QStringList({"Back", "Save Results", "Save Results As Excel File", "Save Results To Clipboard"}));
+    QCOMPARE(captions,
+             QStringList({"Back", "Save Results", "Save Results As Excel File", "Save Results To Clipboard"}));
     QCOMPARE(ids, QList<int>({1004, 1000, 1001, 1002}));
     QVERIFY(m_form->commandAction(1001)->isEnabled());
     QCOMPARE(bar->widgetForAction(m_form->commandAction(1000))->focusPolicy(), Qt::TabFocus);
@@ -239,8 +241,8 @@ void Form2Test::closingEndsTheProgram()
 void Form2Test::ticking()
 {
     m_form->resetTable(perFileColumns);
-    m_form->appendRows(QStringLiteral("/p.pdf"), {WordCount{"zeta", 1}, WordCount{"beta", 1}, WordCount{"alpha", 2},
-                                                  WordCount{"bravo", 3}});
+    m_form->appendRows(QStringLiteral("/p.pdf"),
+                       {WordCount{"zeta", 1}, WordCount{"beta", 1}, WordCount{"alpha", 2}, WordCount{"bravo", 3}});
     m_form->showResults();
     ResultsModel &model = m_form->model();
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -266,7 +268,8 @@ void Form2Test::ticking()
     QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
     view->untickAllAction()->trigger();
     QCOMPARE(model.tickedCount(), 0);
-    QTest::mouseClick(view->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(view->horizontalHeader()->sectionViewportPosition(0) + 6, 8));
+    QTest::mouseClick(view->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(view->horizontalHeader()->sectionViewportPosition(0) + 6, 8));
     QCOMPARE(model.tickedCount(), 4);
     QVERIFY(headerChanged.count() >= 4);
 
@@ -303,7 +306,8 @@ void Form2Test::saveAsksAndWrites()
     m_form->SaveResults();
     QCOMPARE(m_ui->prompts().size(), 2);
     QCOMPARE(m_ui->prompts()[1].kind, Kind::Question);
-    QCOMPARE(m_ui->prompts()[1].text, QStringLiteral("Are you sure you wish to overwrite ") + path + QStringLiteral(" ?"));
+    QCOMPARE(m_ui->prompts()[1].text,
+             QStringLiteral("Are you sure you wish to overwrite ") + path + QStringLiteral(" ?"));
     QVERIFY(m_ui->prompts()[1].caption.isEmpty());
     QCOMPARE(ReadBytes(path), QByteArray("Words\tCount\t\r\nabc  \t12   \t\r\n\r\n"));
 
@@ -332,8 +336,8 @@ void Form2Test::saveReportsAFileItCannotWrite()
     QCOMPARE(ReadBytes(path), QByteArray("keep me"));
     const auto messages = m_ui->prompts(Kind::Message);
     QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages[0].text,
-             QStringLiteral("The results could not be saved to ") + path + QStringLiteral(".\r\rThe file is read-only."));
+    QCOMPARE(messages[0].text, QStringLiteral("The results could not be saved to ") + path
+                                   + QStringLiteral(".\r\rThe file is read-only."));
     QCOMPARE(messages[0].icon, UserInteraction::Icon::Warning);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!m_form->isSaving());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "report/FilesReport.h"
 #include "counting/ResultTable.h"
+#include "report/FilesReport.h"
 
 #include <vector>
 

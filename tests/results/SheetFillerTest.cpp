@@ -1,5 +1,5 @@
-#include "results/FilesSheet.h"
 #include "ResultsTables.h"
+#include "results/FilesSheet.h"
 #include "results/SheetFiller.h"
 #include "spreadsheet/SheetStream.h"
 
@@ -36,8 +36,14 @@ public:
     std::map<std::pair<std::int64_t, int>, SheetCell> addedCells; // of the sheets added after it
 };
 
-SheetCell text(const char *t) { return SheetCell::makeText(t); }
-SheetCell number(double n) { return SheetCell::makeNumber(n); }
+SheetCell text(const char *t)
+{
+    return SheetCell::makeText(t);
+}
+SheetCell number(double n)
+{
+    return SheetCell::makeNumber(n);
+}
 
 TEST(SheetFiller, TickedRowsLandBelowTheHeadersAndUntickedRowsStayEmpty)
 {
@@ -48,10 +54,16 @@ TEST(SheetFiller, TickedRowsLandBelowTheHeadersAndUntickedRowsStayEmpty)
     // Shown before anything is filled, fitted last; the gap of two rows travels in the block.
     EXPECT_EQ(sheet.calls, (std::vector<std::string>{"show", "rows 0+1", "rows 2+4", "fit 3"}));
     const std::map<std::pair<std::int64_t, int>, SheetCell> expected{
-        {{0, 0}, text("Filename")}, {{0, 1}, text("Words")}, {{0, 2}, text("Count")},
+        {{0, 0}, text("Filename")},
+        {{0, 1}, text("Words")},
+        {{0, 2}, text("Count")},
         // Column 1 keeps its "="; later columns lose theirs, and counts are numbers.
-        {{2, 0}, text("/data/a=b.pdf")}, {{2, 1}, text("beta")}, {{2, 2}, number(2)},
-        {{5, 0}, text("=1+2")}, {{5, 1}, text("omega")}, {{5, 2}, number(1234567)},
+        {{2, 0}, text("/data/a=b.pdf")},
+        {{2, 1}, text("beta")},
+        {{2, 2}, number(2)},
+        {{5, 0}, text("=1+2")},
+        {{5, 1}, text("omega")},
+        {{5, 2}, number(1234567)},
     };
     EXPECT_EQ(sheet.cells, expected);
     EXPECT_EQ(SheetRowsNeeded(table, RowsTwoAndFiveTicked), 6);
@@ -120,19 +132,30 @@ TEST(FilesSheet, FollowsTheResultsSheet)
     EXPECT_EQ(sheet.calls,
               (std::vector<std::string>{"show", "rows 0+1", "rows 2+4", "fit 3", "sheet Files", "rows 0+4", "fit 9"}));
     EXPECT_EQ(sheet.cells.size(), 9u); // the first sheet is as it was
-    const std::vector<SheetCell> header{text("File"), text("Pages"), text("Pages without text"),
-                                        text("Unreadable pages"), text("Words"), text("Lines"),
-                                        text("Characters with spaces"), text("Characters without spaces"),
-                                        text("Problem")};
+    const std::vector<SheetCell> header{
+        text("File"),   text("Pages"), text("Pages without text"),     text("Unreadable pages"),
+        text("Words"),  text("Lines"), text("Characters with spaces"), text("Characters without spaces"),
+        text("Problem")};
     std::map<std::pair<std::int64_t, int>, SheetCell> expected;
     for (int c = 0; c < 9; ++c)
         expected[{0, c}] = header[std::size_t(c)];
     const std::map<std::pair<std::int64_t, int>, SheetCell> rows{
-        {{1, 0}, text("/data/a=b.pdf")}, {{1, 1}, number(8)}, {{1, 2}, text("3-4, 7")}, {{1, 4}, number(33)},
-        {{1, 5}, number(12)}, {{1, 6}, number(210)}, {{1, 7}, number(170)},
-        {{2, 0}, text("=1+2")}, {{2, 8}, text("protected by a password")},
-        {{3, 0}, text("Total")}, {{3, 1}, number(8)}, {{3, 2}, text("3 pages")}, {{3, 4}, number(33)},
-        {{3, 5}, number(12)}, {{3, 6}, number(210)}, {{3, 7}, number(170)},
+        {{1, 0}, text("/data/a=b.pdf")},
+        {{1, 1}, number(8)},
+        {{1, 2}, text("3-4, 7")},
+        {{1, 4}, number(33)},
+        {{1, 5}, number(12)},
+        {{1, 6}, number(210)},
+        {{1, 7}, number(170)},
+        {{2, 0}, text("=1+2")},
+        {{2, 8}, text("protected by a password")},
+        {{3, 0}, text("Total")},
+        {{3, 1}, number(8)},
+        {{3, 2}, text("3 pages")},
+        {{3, 4}, number(33)},
+        {{3, 5}, number(12)},
+        {{3, 6}, number(210)},
+        {{3, 7}, number(170)},
     };
     expected.insert(rows.begin(), rows.end());
     EXPECT_EQ(sheet.addedCells, expected);
@@ -183,7 +206,8 @@ TEST(SheetStream, DamagedCountsAreFoundShortWithoutTakingTheirMemory)
         return bytes;
     };
     const std::uint32_t textLength = 1u << 28;
-    const std::string hugeText = std::string(1, '\1') + std::string(reinterpret_cast<const char *>(&textLength), 4) + "abc";
+    const std::string hugeText =
+        std::string(1, '\1') + std::string(reinterpret_cast<const char *>(&textLength), 4) + "abc";
     const struct
     {
         std::string bytes;

@@ -105,9 +105,11 @@ TEST_F(SpreadsheetExportTest, OfficesThatFailGiveTheirOwnMessage)
         QString text;
     };
     const Case cases[] = {
-        {dir.filePath("no-such-office"), {},
+        {dir.filePath("no-such-office"),
+         {},
          "LibreOffice could not be started, so the results cannot be shown in a spreadsheet."},
-        {standInOffice("exit 3"), {},
+        {standInOffice("exit 3"),
+         {},
          "LibreOffice ended before it answered, so the results cannot be shown in a spreadsheet."},
         {"soffice", dir.filePath("no-such-helper"),
          "LibreOffice Calc is not installed, so the results cannot be shown in a spreadsheet."},
@@ -125,8 +127,8 @@ TEST_F(SpreadsheetExportTest, OfficesThatFailGiveTheirOwnMessage)
 TEST_F(SpreadsheetExportTest, AHungOfficeIsGivenUpInTimeWhileTheWindowLivesOn)
 {
     const QString pidFile = dir.filePath("office.pid");
-    SpreadsheetExport exporter(ui, countBusy,
-                               settings(standInOffice("echo $$ > '" + QFile::encodeName(pidFile) + "'\nexec sleep 600")));
+    SpreadsheetExport exporter(
+        ui, countBusy, settings(standInOffice("echo $$ > '" + QFile::encodeName(pidFile) + "'\nexec sleep 600")));
     int ticks = 0;
     QTimer window;
     QObject::connect(&window, &QTimer::timeout, [&] {
@@ -142,8 +144,7 @@ TEST_F(SpreadsheetExportTest, AHungOfficeIsGivenUpInTimeWhileTheWindowLivesOn)
     EXPECT_GT(ticks, 0); // the window's events went on during the wait
     EXPECT_EQ(ui.prompts().size(), 1);
     EXPECT_EQ(ui.prompts()[0].text,
-              "LibreOffice did not answer within 2 seconds, so the results cannot be shown in a spreadsheet."
-                  + Offer);
+              "LibreOffice did not answer within 2 seconds, so the results cannot be shown in a spreadsheet." + Offer);
     // The stand-in was killed, not left behind.
     QFile pid(pidFile);
     ASSERT_TRUE(pid.open(QIODevice::ReadOnly));

@@ -1,6 +1,6 @@
+#include "TestFiles.h"
 #include "counting/ResultTable.h"
 #include "results/TextExport.h"
-#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +33,8 @@ std::pair<ResultTable, std::vector<bool>> makeTable(bool perFile, const std::vec
 {
     ResultTable table;
     if (perFile)
-        table.reset({{QStringLiteral("Filename"), 5000}, {QStringLiteral("Words"), 1500}, {QStringLiteral("Count"), 1000}});
+        table.reset(
+            {{QStringLiteral("Filename"), 5000}, {QStringLiteral("Words"), 1500}, {QStringLiteral("Count"), 1000}});
     else
         table.reset({{QStringLiteral("Words"), 6300}, {QStringLiteral("Count"), 1000}});
     std::vector<bool> ticks;
@@ -63,22 +64,26 @@ TEST_P(TextExportTest, FileAndClipboardToTheByte)
 INSTANTIATE_TEST_SUITE_P(
     Layouts, TextExportTest,
     ::testing::Values(
-        ExportCase{"twoTickedRows", false, {{"", "abc", 12, true}, {"", "a", 7, true}},
-                   "Words\tCount\t\r\nabc  \t12   \t\r\na    \t7    \t\r\n\r\n", "abc\t12\t\r\na  \t7 \t\r\n"},
+        ExportCase{"twoTickedRows",
+                   false,
+                   {{"", "abc", 12, true}, {"", "a", 7, true}},
+                   "Words\tCount\t\r\nabc  \t12   \t\r\na    \t7    \t\r\n\r\n",
+                   "abc\t12\t\r\na  \t7 \t\r\n"},
         ExportCase{"untickedLongestRowStillWidens",
                    false,
                    {{"", "abc", 12, true}, {"", "abcdefgh", 3, false}, {"", "ab", 1234567, true}},
                    "Words   \tCount  \t\r\nabc     \t12     \t\r\nab      \t1234567\t\r\n\r\n",
                    "abc     \t12     \t\r\nab      \t1234567\t\r\n"},
         ExportCase{"noTickedRows", false, {{"", "abc", 12, false}, {"", "a", 7, false}}, "Words\tCount\t\r\n\r\n", ""},
-        ExportCase{"perFileColumnsPaddedIndependently",
-                   true,
-                   {{"/a/report.pdf", "is", 2, true}, {"/b/c/é.pdf", "information", 10, true}, {"/b/c/é.pdf", "x", 1, false}},
-                   "Filename     \tWords      \tCount\t\r\n"
-                   "/a/report.pdf\tis         \t2    \t\r\n"
-                   "/b/c/é.pdf   \tinformation\t10   \t\r\n\r\n",
-                   "/a/report.pdf\tis         \t2 \t\r\n"
-                   "/b/c/é.pdf   \tinformation\t10\t\r\n"}),
+        ExportCase{
+            "perFileColumnsPaddedIndependently",
+            true,
+            {{"/a/report.pdf", "is", 2, true}, {"/b/c/é.pdf", "information", 10, true}, {"/b/c/é.pdf", "x", 1, false}},
+            "Filename     \tWords      \tCount\t\r\n"
+            "/a/report.pdf\tis         \t2    \t\r\n"
+            "/b/c/é.pdf   \tinformation\t10   \t\r\n\r\n",
+            "/a/report.pdf\tis         \t2 \t\r\n"
+            "/b/c/é.pdf   \tinformation\t10\t\r\n"}),
     [](const ::testing::TestParamInfo<ExportCase> &info) { return std::string(info.param.name); });
 
 TEST(TextExport, YieldsOncePerRowInEachPass)
@@ -99,7 +104,8 @@ TEST(WriteFileAtomically, ReplacesWholeFileAsUtf8WithoutMark)
     ASSERT_TRUE(QFile::setPermissions(path, mode));
     EXPECT_EQ(WriteFileAtomically(path, QStringLiteral("é\r\n").toUtf8()), QString());
     EXPECT_EQ(ReadBytes(path), QByteArray("\xc3\xa9\r\n"));
-    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser), mode);
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              mode);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("results")});
 }
 

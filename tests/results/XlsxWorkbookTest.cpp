@@ -69,21 +69,27 @@ TEST(XlsxWorkbook, HoldsTheReportInASecondSheet)
     EXPECT_EQ(SheetXml(without, "xl/worksheets/sheet2.xml"), "");
 
     const QString workbook = SheetXml(with, "xl/workbook.xml");
-    EXPECT_TRUE(workbook.contains(QRegularExpression("<sheet name=\"Sheet1\" sheetId=\"1\"[^>]*/>"
-                                                     "<sheet name=\"Files\" sheetId=\"2\"")))
+    EXPECT_TRUE(
+        workbook.contains(QRegularExpression("<sheet name=\"Sheet1\" sheetId=\"1\"[^>]*/>"
+                                             "<sheet name=\"Files\" sheetId=\"2\"")))
         << workbook.toStdString();
     EXPECT_FALSE(workbook.contains("activeTab")); // the first sheet is the active one
 
     const auto inlineText = [](const char *cell, const char *text) {
         return QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t>%2</t></is></c>").arg(cell, text);
     };
-    const auto value = [](const char *cell, int number) { return QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(cell).arg(number); };
+    const auto value = [](const char *cell, int number) {
+        return QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(cell).arg(number);
+    };
     const QString files = Cells(SheetXml(with, "xl/worksheets/sheet2.xml"));
-    EXPECT_TRUE(files.startsWith("<row 1>" + inlineText("A1", "File") + inlineText("B1", "Pages"))) << files.toStdString();
-    EXPECT_TRUE(files.contains("<row 2>" + inlineText("A2", "/data/a=b.pdf") + value("B2", 8) + inlineText("C2", "3-4, 7")
-                               + value("E2", 33) + value("F2", 12) + value("G2", 210) + value("H2", 170) + "</row>"))
+    EXPECT_TRUE(files.startsWith("<row 1>" + inlineText("A1", "File") + inlineText("B1", "Pages")))
         << files.toStdString();
-    EXPECT_TRUE(files.contains("<row 3>" + inlineText("A3", "=1+2") + inlineText("I3", "protected by a password") + "</row>"));
+    EXPECT_TRUE(files.contains("<row 2>" + inlineText("A2", "/data/a=b.pdf") + value("B2", 8)
+                               + inlineText("C2", "3-4, 7") + value("E2", 33) + value("F2", 12) + value("G2", 210)
+                               + value("H2", 170) + "</row>"))
+        << files.toStdString();
+    EXPECT_TRUE(
+        files.contains("<row 3>" + inlineText("A3", "=1+2") + inlineText("I3", "protected by a password") + "</row>"));
     EXPECT_TRUE(files.endsWith("<row 4>" + inlineText("A4", "Total") + value("B4", 8) + inlineText("C4", "3 pages")
                                + value("E4", 33) + value("F4", 12) + value("G4", 210) + value("H4", 170) + "</row>"))
         << files.toStdString();

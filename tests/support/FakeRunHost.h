@@ -1,12 +1,12 @@
 #pragma once
 
-#include "counting/ResultTable.h"
-#include "base/RunFailure.h"
-#include "run/RunHost.h"
 #include "ScriptedInteraction.h"
+#include "base/RunFailure.h"
+#include "counting/ResultTable.h"
+#include "run/RunHost.h"
 
-#include <QTemporaryDir>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
@@ -62,8 +62,9 @@ public:
     CountOptions countOptions() const override
     {
         CountOptions options;
-        options.layout = option1 ? CountOptions::Layout::Combined
-                                 : option2 ? CountOptions::Layout::PerFile : CountOptions::Layout::Neither;
+        options.layout = option1   ? CountOptions::Layout::Combined
+                         : option2 ? CountOptions::Layout::PerFile
+                                   : CountOptions::Layout::Neither;
         options.ignoreCase = check3;
         options.input = input;
         return options;

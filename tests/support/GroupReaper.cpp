@@ -21,8 +21,9 @@ GroupReaper::GroupReaper(pid_t group, const QString &folder)
     char script[] = "read -r word; [ \"$word\" = done ] || { kill -KILL \"$0\"; [ -z \"$1\" ] || rm -rf -- \"$1\"; }";
     char shell[] = "/bin/sh";
     char option[] = "-c";
-    char *argv[] = {shell, option, script, const_cast<char *>(groupText.constData()),
-                    const_cast<char *>(folderBytes.constData()), nullptr};
+    char *argv[] = {
+        shell,  option, script, const_cast<char *>(groupText.constData()), const_cast<char *>(folderBytes.constData()),
+        nullptr};
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, ends[0], 0);

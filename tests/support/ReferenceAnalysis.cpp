@@ -30,12 +30,14 @@ QString ReferenceDecode(const QByteArray &bytes)
     if (first == 0xFF || first == 0xFE) {
         QString text;
         for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-            text += QChar(char16_t(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+            text +=
+                QChar(char16_t(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8)));
         if (bytes.size() % 2)
             text += QChar::ReplacementCharacter;
         return text;
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
 }
 

@@ -10,8 +10,7 @@ PageList PagesOf(std::initializer_list<int> numbers)
     return pages;
 }
 
-FileReport CountedRow(int position, const QString &file, std::int64_t pages, PageList withoutText,
-                      const Totals &totals)
+FileReport CountedRow(int position, const QString &file, std::int64_t pages, PageList withoutText, const Totals &totals)
 {
     FileReport row;
     row.position = position;

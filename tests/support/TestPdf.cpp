@@ -15,8 +15,7 @@ constexpr int kMargin = 72;
 // Ligatures U+FB00..U+FB06 are drawn with the codes 128..134, which the font's encoding
 // maps to the ligature glyphs. Latin-1 has only control characters there.
 constexpr int kFirstLigatureCode = 128;
-const char kLigatureDifferences[] =
-    "[128 /uniFB00 /uniFB01 /uniFB02 /uniFB03 /uniFB04 /uniFB05 /uniFB06]";
+const char kLigatureDifferences[] = "[128 /uniFB00 /uniFB01 /uniFB02 /uniFB03 /uniFB04 /uniFB05 /uniFB06]";
 
 QByteArray PdfString(const QString &text)
 {
@@ -58,7 +57,7 @@ public:
         for (const qsizetype offset : m_offsets)
             m_pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
         m_pdf += "trailer\n<< /Size " + QByteArray::number(m_offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-            + QByteArray::number(xref) + "\n%%EOF\n";
+                 + QByteArray::number(xref) + "\n%%EOF\n";
         return WriteBytes(path, m_pdf);
     }
 
@@ -67,7 +66,7 @@ private:
     QList<qsizetype> m_offsets; // m_offsets[n - 1] is where object n starts
 };
 
-}  // namespace
+} // namespace
 
 bool WriteTextPdf(const QString &path, const QList<QStringList> &pages, const QList<int> &imagePages)
 {
@@ -98,9 +97,8 @@ bool WriteTextPdf(const QString &path, const QList<QStringList> &pages, const QL
 
         QByteArray content;
         if (!lines.isEmpty()) {
-            content = "BT /F1 " + QByteArray::number(kFontSize) + " Tf " + QByteArray::number(kLeading)
-                + " TL " + QByteArray::number(kMargin) + ' '
-                + QByteArray::number(height - kMargin) + " Td\n";
+            content = "BT /F1 " + QByteArray::number(kFontSize) + " Tf " + QByteArray::number(kLeading) + " TL "
+                      + QByteArray::number(kMargin) + ' ' + QByteArray::number(height - kMargin) + " Td\n";
             for (const QString &line : lines)
                 content += PdfString(line) + " Tj T*\n";
             content += "ET";
@@ -115,8 +113,10 @@ bool WriteTextPdf(const QString &path, const QList<QStringList> &pages, const QL
     }
     if (!imagePages.isEmpty()) {
         const QByteArray pixels("\x20\x90\x90\xE0", 4); // 2 x 2 shades of grey
-        addObject("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray"
-                  " /BitsPerComponent 8 /Length 4 >>\nstream\n" + pixels + "\nendstream");
+        addObject(
+            "<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray"
+            " /BitsPerComponent 8 /Length 4 >>\nstream\n"
+            + pixels + "\nendstream");
     }
     return pdf.write(path);
 }
@@ -129,17 +129,21 @@ bool WriteChinesePdf(const QString &path, const QString &line)
     PdfWriter pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >>"
-            " /Contents 7 0 R >>");
+    pdf.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >>"
+        " /Contents 7 0 R >>");
     // The font is only named, as PDF writers commonly do for the standard Chinese fonts: the
     // reader maps the codes with its own copy of the UniGB-UCS2-H encoding.
-    pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /STSong-Light /Encoding /UniGB-UCS2-H"
-            " /DescendantFonts [5 0 R] >>");
-    pdf.add("<< /Type /Font /Subtype /CIDFontType0 /BaseFont /STSong-Light"
-            " /CIDSystemInfo << /Registry (Adobe) /Ordering (GB1) /Supplement 2 >> /FontDescriptor 6 0 R"
-            " /DW 1000 >>");
-    pdf.add("<< /Type /FontDescriptor /FontName /STSong-Light /Flags 6 /FontBBox [0 -200 1000 900]"
-            " /ItalicAngle 0 /Ascent 880 /Descent -120 /CapHeight 880 /StemV 93 >>");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type0 /BaseFont /STSong-Light /Encoding /UniGB-UCS2-H"
+        " /DescendantFonts [5 0 R] >>");
+    pdf.add(
+        "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /STSong-Light"
+        " /CIDSystemInfo << /Registry (Adobe) /Ordering (GB1) /Supplement 2 >> /FontDescriptor 6 0 R"
+        " /DW 1000 >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /STSong-Light /Flags 6 /FontBBox [0 -200 1000 900]"
+        " /ItalicAngle 0 /Ascent 880 /Descent -120 /CapHeight 880 /StemV 93 >>");
     pdf.add(PdfWriter::stream("BT /F1 24 Tf 72 700 Td <" + codes + "> Tj ET"));
     return pdf.write(path);
 }
@@ -151,18 +155,18 @@ bool EncryptPdf(const QString &inPath, const QString &outPath, const QString &us
     qpdf.start("qpdf", {"--encrypt", userPassword, ownerPassword, "256", "--", inPath, outPath});
     // qpdf exits with 3 when it only had warnings; the file is written all the same.
     return qpdf.waitForFinished(60000) && qpdf.exitStatus() == QProcess::NormalExit
-        && (qpdf.exitCode() == 0 || qpdf.exitCode() == 3) && QFile::exists(outPath);
+           && (qpdf.exitCode() == 0 || qpdf.exitCode() == 3) && QFile::exists(outPath);
 }
 
 bool WriteDamagedPdf(const QString &path)
 {
     return WriteBytes(path,
-                     "%PDF-1.4\n"
-                     "1 0 obj\n<< /Type /Catalog /Pages 2 0 R\n"
-                     "2 0 obj\n<< /Type /Pages /Kids [3 0 R /Count\n"
-                     "3 0 obj\n<< /Type /Page /Parent 2 0 R /Contents 9 0\n"
-                     "xref\n0 4\n0000000000 65535 f \n00000000zz 00000 n \n0000099999 00000 n \n"
-                     "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n123456\n%%EO");
+                      "%PDF-1.4\n"
+                      "1 0 obj\n<< /Type /Catalog /Pages 2 0 R\n"
+                      "2 0 obj\n<< /Type /Pages /Kids [3 0 R /Count\n"
+                      "3 0 obj\n<< /Type /Page /Parent 2 0 R /Contents 9 0\n"
+                      "xref\n0 4\n0000000000 65535 f \n00000000zz 00000 n \n0000099999 00000 n \n"
+                      "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n123456\n%%EO");
 }
 
 QList<QStringList> PagesThreeFourAndSevenEmpty()
