@@ -1,4 +1,5 @@
 #include "WindowRunHost.h"
+#include "app/WordOptions.h"
 
 #include "base/RunFailure.h"
 #include "filelist/TextListModel.h"
@@ -82,6 +83,7 @@ CountOptions WindowRunHost::countOptions() const
     else
         options.layout = CountOptions::Layout::Neither;
     options.ignoreCase = m_controls.check3->checkState() == Qt::Checked;
+    options.unicodeWords = m_controls.words->unicodeWords();
     return options;
 }
 
