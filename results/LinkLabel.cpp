@@ -28,7 +28,8 @@ void LinkLabel::focusInEvent(QFocusEvent *event)
 bool LinkLabel::focusNextPrevChild(bool next)
 {
     // There is one link: Tab and Shift+Tab go on to the next control.
-    return QWidget::focusNextPrevChild(next);
+    // QLabel's own override is skipped on purpose: it would move between the links of the text.
+    return QWidget::focusNextPrevChild(next); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void LinkLabel::keyPressEvent(QKeyEvent *event)

@@ -69,6 +69,7 @@ void OfficeConnection::open(const OfficeLaunch &launch, Watchdog &watchdog)
     std::vector<std::string> arguments = OfficeArguments(pipeName, launch.extraArguments);
     arguments.insert(arguments.begin(), launch.program);
     std::vector<char *> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string &argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);

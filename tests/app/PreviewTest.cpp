@@ -47,7 +47,7 @@ QStringList wholeTextLines(const QString &pdf, const QString &textPath)
     converter.start(qEnvironmentVariable("TALLIVORN_CONVERTER"), {"--", pdf, textPath});
     if (!converter.waitForFinished(60000) || converter.exitCode() != 0)
         return {"<not converted>"};
-    const QStringList lines = PreviewLines(ReadTextFile(textPath), 100);
+    QStringList lines = PreviewLines(ReadTextFile(textPath), 100);
     QFile::remove(textPath);
     return lines;
 }

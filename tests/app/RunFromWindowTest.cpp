@@ -215,7 +215,7 @@ void RunFromWindowTest::commandsWaitWhileRunning()
         QVERIFY(form.m15->isEnabled());
         QVERIFY(form.m8->isEnabled());
 
-        const int before = ui.prompts().size();
+        const qsizetype before = ui.prompts().size();
         form.dispatchCommand(1002); // a second Start
         form.Start();
         form.appendFiles({m_notes});

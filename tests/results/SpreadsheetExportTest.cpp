@@ -25,7 +25,7 @@ protected:
     // An office program that is only a shell script.
     QString standInOffice(const QByteArray &body)
     {
-        const QString path = dir.filePath("soffice");
+        QString path = dir.filePath("soffice");
         QFile script(path);
         script.open(QIODevice::WriteOnly);
         script.write("#!/bin/sh\n" + body + "\n");
