@@ -1,5 +1,4 @@
 #include "WindowRunHost.h"
-#include "app/WordOptions.h"
 
 #include "base/RunFailure.h"
 #include "filelist/TextListModel.h"
@@ -83,7 +82,6 @@ CountOptions WindowRunHost::countOptions() const
     else
         options.layout = CountOptions::Layout::Neither;
     options.ignoreCase = m_controls.check3->checkState() == Qt::Checked;
-    options.unicodeWords = m_controls.words->unicodeWords();
     return options;
 }
 

@@ -15,9 +15,6 @@ struct CountOptions
     Layout layout = Layout::Combined;
     bool ignoreCase = true;
     InputKind input = InputKind::Pdf;
-    // "Count words in every language": Unicode's word boundaries instead of a token's ASCII
-    // letters.
-    bool unicodeWords = false;
 
     bool perFile() const { return layout == Layout::PerFile; }
     bool operator==(const CountOptions &) const = default;
