@@ -10,7 +10,7 @@
 
 QString ConverterPath()
 {
-    const QString fromEnvironment = qEnvironmentVariable("TALLIVORN_CONVERTER");
+    QString fromEnvironment = qEnvironmentVariable("TALLIVORN_CONVERTER");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     return ProgramPaths::HelperProgram(QStringLiteral("pdftotext"));

@@ -109,7 +109,7 @@ protected:
     QByteArray WholeText(const QString &pdf, const QString &password = {})
     {
         int status = -1;
-        const QByteArray bytes = WholeConversion(pdf, password, status);
+        QByteArray bytes = WholeConversion(pdf, password, status);
         EXPECT_EQ(status, 0);
         return bytes;
     }
@@ -124,7 +124,7 @@ protected:
         QFile text(out);
         if (!text.open(QIODevice::ReadOnly))
             return {};
-        const QByteArray bytes = text.readAll();
+        QByteArray bytes = text.readAll();
         text.remove();
         return bytes;
     }

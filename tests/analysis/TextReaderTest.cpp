@@ -15,7 +15,7 @@ class TextReaderTest : public ::testing::Test
 protected:
     QString write(const QByteArray &bytes)
     {
-        const QString path = m_dir.filePath(QString::number(++m_files) + ".txt");
+        QString path = m_dir.filePath(QString::number(++m_files) + ".txt");
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);

@@ -15,6 +15,7 @@ std::string numberedWord(int i)
 std::vector<std::string> words(const std::vector<WordCount> &rows)
 {
     std::vector<std::string> result;
+    result.reserve(rows.size());
     for (const WordCount &row : rows)
         result.push_back(row.word);
     return result;

@@ -74,7 +74,7 @@ protected:
         run.arguments = arguments;
         run.workingDirectory = dir.path();
         run.tempFolder = temp.path();
-        const CountResult result = RunCount(run);
+        CountResult result = RunCount(run);
         EXPECT_TRUE(result.finished && !result.crashed) << "tallivorn-count did not end normally";
         EXPECT_EQ(SnapshotTree(dir.path()), before);
         EXPECT_EQ(FolderEntries(temp.path()), QStringList());

@@ -83,7 +83,7 @@ protected:
     // A stand-in converter: a shell script outside the PDFs' folder.
     QString MakeConverter(const QByteArray &script)
     {
-        const QString path = tools.filePath(QStringLiteral("converter-%1.sh").arg(++m_converters));
+        QString path = tools.filePath(QStringLiteral("converter-%1.sh").arg(++m_converters));
         EXPECT_TRUE(WriteBytes(path, StandInConverterScript(script)));
         EXPECT_TRUE(QFile::setPermissions(path, ReadOnlyFolder | QFileDevice::WriteOwner));
         return path;
@@ -102,7 +102,7 @@ protected:
         lastTemp = temp.path();
 
         const TreeSnapshot before = SnapshotTree(root.path());
-        const CountResult result = RunCount(run);
+        CountResult result = RunCount(run);
         EXPECT_TRUE(result.finished) << "tallivorn-count did not finish";
         EXPECT_FALSE(result.crashed) << result.err.toStdString();
         EXPECT_EQ(SnapshotTree(root.path()), before) << "files beside the PDFs were changed";

@@ -52,7 +52,7 @@ protected:
         run.arguments = arguments;
         run.tempFolder = temp.path();
         run.workingDirectory = root.path();
-        const CountResult result = RunCount(run);
+        CountResult result = RunCount(run);
         EXPECT_TRUE(result.finished && !result.crashed) << result.err.toStdString();
         EXPECT_EQ(FolderEntries(temp.path()), QStringList()) << "a temporary file was left behind";
         return result;

@@ -38,7 +38,7 @@ protected:
         run.arguments = arguments;
         run.workingDirectory = dir.path();
         run.tempFolder = temp.path();
-        const CountResult result = RunCount(run);
+        CountResult result = RunCount(run);
         EXPECT_TRUE(result.finished && !result.crashed) << result.err.toStdString();
         EXPECT_EQ(FolderEntries(temp.path()), QStringList());
         return result;

@@ -69,6 +69,7 @@ std::uint64_t WordSum(const std::map<std::string, std::uint64_t> &words)
 std::vector<std::pair<std::uint64_t, std::string>> TableOrder(const std::map<std::string, std::uint64_t> &words)
 {
     std::vector<std::pair<std::uint64_t, std::string>> rows;
+    rows.reserve(words.size());
     for (const auto &[word, count] : words)
         rows.push_back({count, word});
     std::sort(rows.begin(), rows.end());
@@ -382,6 +383,7 @@ TEST(CountOrder, ManyRunsMergedInRoundsKeepTheTableOrder)
         }));
         EXPECT_GT(order.runsWritten(), 100);
         std::vector<std::pair<std::uint64_t, std::string>> expected;
+        expected.reserve(words.size());
         for (const auto &[word, count] : words)
             expected.push_back({count, word});
         std::sort(expected.begin(), expected.end());

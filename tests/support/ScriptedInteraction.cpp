@@ -36,7 +36,7 @@ void ScriptedInteraction::clearRecords()
     m_randomDraws = 0;
 }
 
-void ScriptedInteraction::record(Prompt prompt)
+void ScriptedInteraction::record(const Prompt &prompt)
 {
     m_prompts << prompt;
     if (m_onPrompt)

@@ -71,7 +71,7 @@ public:
     QSettings &settings() override { return *m_settings; }
 
 private:
-    void record(Prompt prompt);
+    void record(const Prompt &prompt);
 
     std::unique_ptr<QSettings> m_settings;
     QQueue<QString> m_inputs;
