@@ -196,6 +196,13 @@ void CountCommand::writeResults()
         writeSummary();
         return;
     }
+    writeTable();
+    if (m_options.filter.leftOut().words > 0)
+        writeMessage(QLatin1String("tallivorn-count: ") + LeftOutText(m_options.filter.leftOut()));
+}
+
+void CountCommand::writeTable()
+{
     TableWriter out(m_out, m_options.tsv);
     std::vector<QString> titles;
     std::vector<qsizetype> widths;
@@ -204,8 +211,14 @@ void CountCommand::writeResults()
         titles.push_back(column.title);
         widths.push_back(column.title.size());
     }
-    if (!m_options.tsv) {
-        for (qsizetype r = 0; r < m_table.rowCount(); ++r) {
+    // The filter looks at each row once, counting what it leaves out; the rows are printed
+    // after the widths are known.
+    WordFilter &filter = m_options.filter;
+    std::vector<bool> kept(std::size_t(m_table.rowCount()), true);
+    for (qsizetype r = 0; r < m_table.rowCount(); ++r) {
+        if (!filter.filtersNothing())
+            kept[std::size_t(r)] = filter.admit(m_table.word(r), m_table.count(r));
+        if (!m_options.tsv && kept[std::size_t(r)]) {
             for (int c = 0; c < columns; ++c)
                 widths[std::size_t(c)] = std::max(widths[std::size_t(c)], m_table.cellLength(r, c));
         }
@@ -213,6 +226,8 @@ void CountCommand::writeResults()
     out.writeHead(m_totals, titles, widths);
     QByteArray cell;
     for (qsizetype r = 0; r < m_table.rowCount(); ++r) {
+        if (!kept[std::size_t(r)])
+            continue;
         for (int c = 0; c < columns; ++c) {
             cell.resize(0);
             m_table.appendCellUtf8(r, c, cell);

@@ -3,6 +3,7 @@
 #include "base/UserInteraction.h"
 #include "cluster/PartialFormat.h"
 #include "counting/ResultTable.h"
+#include "counting/WordFilter.h"
 #include "run/RunHost.h"
 
 #include <QStringList>
@@ -30,6 +31,8 @@ struct CommandOptions
     std::vector<std::int64_t> positions;
     // The number of converters; 0: one per processor this process may run on.
     int jobs = 0;
+    // Which words the printed table shows; a partial keeps them all.
+    WordFilter filter;
 };
 
 // True once a signal asked the command (a run or a merge) to stop.
@@ -100,6 +103,7 @@ private:
     int writePartial();
     void writeResults();
     void writeSummary();
+    void writeTable();
     void writeMessage(const QString &line);
 
     CommandOptions m_options;

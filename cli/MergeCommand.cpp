@@ -24,6 +24,7 @@ int MergeCommand::printTable(bool tsv)
 {
     PartialMerge merge(m_partials, *this);
     configure(merge);
+    merge.setFilter(m_filter);
     return merge.printTable(m_out, tsv);
 }
 

@@ -13,6 +13,9 @@ class MergeCommand : public MergeHost
 public:
     MergeCommand(QStringList partials, std::FILE *out, std::FILE *err);
 
+    // The words printTable() shows; the summary and a merged partial are not filtered.
+    void setFilter(const WordFilterChoice &choice) { m_filter = choice; }
+
     // The exit status of one run over the whole list; 2 when the partials were refused.
     int printTable(bool tsv);
     // Likewise for the per-file report (--summary).
@@ -38,4 +41,5 @@ private:
     QStringList m_partials;
     std::FILE *m_out;
     std::FILE *m_err;
+    WordFilterChoice m_filter;
 };

@@ -8,6 +8,7 @@
 #include "cli/MessageLines.h"
 #include "cluster/PartialFormat.h"
 #include "cluster/Shards.h"
+#include "counting/WordFilter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -60,10 +61,40 @@ struct Options
         QStringLiteral("summary"),
         QStringLiteral("Print what each file holds (pages, pages without text, words, lines, "
                        "characters) instead of the word table; with --merge, the whole list's.")};
+    QCommandLineOption stopList{QStringLiteral("stop-list"),
+                                QStringLiteral("Leave the words of FILE (UTF-8, one word a line, # begins a comment) "
+                                               "out of the table. May be given more than once."),
+                                QStringLiteral("FILE")};
+    QCommandLineOption stopWords{
+        QStringLiteral("stop-words"),
+        QStringLiteral("Leave the built-in stop words of LANGUAGE (an ISO 639-1 code: en, de, fr...) out of the "
+                       "table. May be given more than once."),
+        QStringLiteral("LANGUAGE")};
+    QCommandLineOption minLength{QStringLiteral("min-length"),
+                                 QStringLiteral("Leave words shorter than N letters (1 to 1000) out of the table."),
+                                 QStringLiteral("N")};
     QCommandLineOption merge{QStringLiteral("merge"),
                              QStringLiteral("Merge the partial results of every shard of a list (the arguments) into "
                                             "the table of one run over the whole list.")};
 };
+
+// The filters of the printed table; they change neither the totals nor a partial. False,
+// after the usage error, when one is wrong.
+bool ParseFilterChoice(const QCommandLineParser &parser, const Options &o, WordFilterChoice &choice)
+{
+    choice.languages = parser.values(o.stopWords);
+    choice.stopListFiles = parser.values(o.stopList);
+    if (parser.isSet(o.minLength)) {
+        bool ok = false;
+        choice.minLength = parser.value(o.minLength).toInt(&ok);
+        if (!ok || choice.minLength < 1 || choice.minLength > WordFilterChoice::MaxLength) {
+            usageError(QLatin1String("--min-length ") + parser.value(o.minLength)
+                       + QLatin1String(": give a whole number from 1 to 1000"));
+            return false;
+        }
+    }
+    return true;
+}
 
 int runMerge(const QCommandLineParser &parser, const Options &o)
 {
@@ -76,7 +107,14 @@ int runMerge(const QCommandLineParser &parser, const Options &o)
     const QStringList partials = parser.positionalArguments();
     if (partials.isEmpty())
         return usageError(QStringLiteral("--merge needs the partial files to merge"));
+    WordFilterChoice filter;
+    if (!ParseFilterChoice(parser, o, filter))
+        return 2;
+    // Checked before any partial is read; the merge builds it again in the partials' mode.
+    if (const BuiltWordFilter built = BuildWordFilter(filter, CountOptions()); !built.ok())
+        return usageError(built.error);
     MergeCommand command(partials, stdout, stderr);
+    command.setFilter(filter);
     if (parser.isSet(o.partial))
         return command.writePartial(parser.value(o.partial));
     if (parser.isSet(o.summary))
@@ -112,6 +150,16 @@ int runCount(const QCommandLineParser &parser, const Options &o)
             return usageError(QLatin1String("--jobs ") + parser.value(o.jobs)
                               + QLatin1String(": give the number of converters, from 1 to 4096"));
     }
+    options.count.layout = parser.isSet(o.perFile) ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
+    options.count.ignoreCase = !parser.isSet(o.matchCase);
+    options.count.input = source.textInput ? InputKind::Text : InputKind::Pdf;
+    WordFilterChoice filter;
+    if (!ParseFilterChoice(parser, o, filter))
+        return 2;
+    BuiltWordFilter built = BuildWordFilter(filter, options.count);
+    if (!built.ok())
+        return usageError(built.error);
+    options.filter = std::move(built.filter);
     QString partialPath;
     if (parser.isSet(o.partial)) {
         partialPath = parser.value(o.partial);
@@ -125,9 +173,6 @@ int runCount(const QCommandLineParser &parser, const Options &o)
     if (listed.total == 0)
         return usageError(QStringLiteral("No files added."));
 
-    options.count.layout = parser.isSet(o.perFile) ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
-    options.count.ignoreCase = !parser.isSet(o.matchCase);
-    options.count.input = source.textInput ? InputKind::Text : InputKind::Pdf;
     options.tsv = parser.isSet(o.tsv);
     options.summary = parser.isSet(o.summary);
     options.password = parser.value(o.password);
@@ -183,7 +228,7 @@ int main(int argc, char *argv[])
     parser.addVersionOption();
     const Options o;
     parser.addOptions({o.perFile, o.matchCase, o.password, o.text, o.tsv, o.filesFrom, o.null, o.shard, o.partial,
-                       o.jobs, o.merge, o.summary});
+                       o.jobs, o.merge, o.summary, o.stopList, o.stopWords, o.minLength});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The files to count (with --merge: the partials)."),
                                  QStringLiteral("FILE..."));

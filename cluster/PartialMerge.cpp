@@ -103,9 +103,30 @@ bool PartialMerge::logMessages(MessageLog &log)
 
 int PartialMerge::printTable(std::FILE *out, bool tsv)
 {
-    if (!m_partials.open(true))
+    if (!m_partials.open(true) || !buildFilter())
         return failure();
-    return m_partials.header().options.perFile() ? printPerFile(out, tsv) : printCombined(out, tsv);
+    const int status = m_partials.header().options.perFile() ? printPerFile(out, tsv) : printCombined(out, tsv);
+    if (status == 0 || status == 1)
+        tellLeftOut();
+    return status;
+}
+
+// The stop lists are cleaned as the partials' words were, so only the header can say how.
+bool PartialMerge::buildFilter()
+{
+    BuiltWordFilter built = BuildWordFilter(m_filterChoice, m_partials.header().options);
+    if (!built.ok()) {
+        m_host.refuse({}, built.error);
+        return false;
+    }
+    m_filter = std::move(built.filter);
+    return true;
+}
+
+void PartialMerge::tellLeftOut()
+{
+    if (m_filter.leftOut().words > 0)
+        m_host.warn(LeftOutText(m_filter.leftOut()));
 }
 
 int PartialMerge::printCombined(std::FILE *out, bool tsv)
@@ -118,7 +139,11 @@ int PartialMerge::printCombined(std::FILE *out, bool tsv)
     CountOrder order(m_budget);
     qsizetype wordWidth = 5; // "Words"
     qsizetype countWidth = 5;
+    std::uint64_t distinct = 0; // whatever the filter leaves out, as one run has them
     const bool merged = m_partials.mergeWords([&](std::string_view word, std::uint64_t count) {
+        ++distinct;
+        if (!m_filter.admit(word, count))
+            return;
         order.add(word, count);
         wordWidth = std::max(wordWidth, qsizetype(word.size()));
         countWidth = std::max(countWidth, TableWriter::CountWidth(count));
@@ -130,7 +155,7 @@ int PartialMerge::printCombined(std::FILE *out, bool tsv)
     RunCounters counters;
     counters.addText(sum, 530, 540, log);
     log.replay(m_host);
-    if (order.size() == 0)
+    if (distinct == 0)
         m_host.message(QStringLiteral("No text was found in PDF(s)."), {});
 
     TableWriter table(out, tsv);
@@ -149,7 +174,7 @@ int PartialMerge::printCombined(std::FILE *out, bool tsv)
         m_host.refuse({}, order.error());
         return Refused;
     }
-    return order.size() > 0 ? 0 : 1;
+    return distinct > 0 ? 0 : 1;
 }
 
 int PartialMerge::printPerFile(std::FILE *out, bool tsv)
@@ -164,17 +189,20 @@ int PartialMerge::printPerFile(std::FILE *out, bool tsv)
     std::uint64_t rows = 0;
     const bool checked = m_partials.mergeFiles([&](PartialReader &reader) {
         counters.addText(reader.totals(), 630, 650, log);
-        if (reader.rows() > 0)
-            widths[0] = std::max(widths[0], reader.text().size());
         rows += std::uint64_t(reader.rows());
+        const qsizetype tagWidth = reader.text().size();
+        bool shown = false; // a row of the file's is printed
         do {
             if (!m_partials.advance(reader))
                 return false;
-            if (reader.kind() == PartialReader::Kind::Row) {
+            if (reader.kind() == PartialReader::Kind::Row && m_filter.admit(reader.word(), reader.count())) {
+                shown = true;
                 widths[1] = std::max(widths[1], qsizetype(reader.word().size()));
                 widths[2] = std::max(widths[2], TableWriter::CountWidth(reader.count()));
             }
         } while (reader.kind() == PartialReader::Kind::Row);
+        if (shown)
+            widths[0] = std::max(widths[0], tagWidth);
         return true;
     });
     if (!checked || !m_partials.allEnded())
@@ -198,6 +226,8 @@ int PartialMerge::printPerFile(std::FILE *out, bool tsv)
                 return false;
             if (reader.kind() != PartialReader::Kind::Row)
                 return true;
+            if (!m_filter.keeps(reader.word()))
+                continue;
             table.cell(tagBytes, tagUnits);
             table.cell(reader.word());
             table.countCell(reader.count());

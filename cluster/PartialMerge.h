@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cluster/PartialSet.h"
+#include "counting/WordFilter.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,7 +33,13 @@ public:
     // The memory held for words in combined mode before runs go to temporary files.
     void setMemoryBudget(std::size_t bytes) { m_budget = bytes; }
 
-    // 0 with rows, 1 without (after "No text was found in PDF(s)."), Refused, or Stopped.
+    // The words printTable() shows, cleaned as the partials were counted. Without one it
+    // shows every word.
+    void setFilter(const WordFilterChoice &choice) { m_filterChoice = choice; }
+
+    // 0 with rows, 1 without (after "No text was found in PDF(s)."), Refused, or Stopped: the
+    // status of one run, whatever the filter leaves out. A filter that left words out says
+    // how many, with a warning after the table.
     int printTable(std::FILE *out, bool tsv);
     // The per-file report of the whole list, as one run with --summary prints it; the status
     // and messages are those of that run too.
@@ -48,8 +55,12 @@ private:
     bool logMessages(MessageLog &log);
     int printCombined(std::FILE *out, bool tsv);
     int printPerFile(std::FILE *out, bool tsv);
+    bool buildFilter();
+    void tellLeftOut();
 
     PartialSet m_partials;
     MergeHost &m_host;
     std::size_t m_budget;
+    WordFilterChoice m_filterChoice;
+    WordFilter m_filter;
 };

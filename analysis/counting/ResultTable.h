@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ResultColumn
@@ -46,6 +47,9 @@ public:
     void appendCell(qsizetype row, int column, QString &out) const;
     // Appends the cell as UTF-8, without making a string of it first.
     void appendCellUtf8(qsizetype row, int column, QByteArray &out) const;
+    // A row's word and count as stored.
+    std::string_view word(qsizetype row) const { return m_rows[std::size_t(row)].word; }
+    std::uint64_t count(qsizetype row) const { return m_rows[std::size_t(row)].count; }
 
 private:
     struct Row

@@ -17,7 +17,7 @@ for f in bin/tallivorn bin/tallivorn-count libexec/tallivorn/pdftotext libexec/t
          share/icons/hicolor/256x256/apps/example.orvandel.Tallivorn.png \
          share/man/man1/tallivorn-count.1 share/bash-completion/completions/tallivorn-count \
          share/doc/tallivorn/partial-format.md share/doc/tallivorn/copyright \
-         share/tallivorn/Splash share/tallivorn/Video; do
+         share/tallivorn/Splash share/tallivorn/Video share/tallivorn/stopwords/en.txt; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 [ ! -e "$prefix/bin/pdftotext" ] || fail "the converter must not land on the PATH"
@@ -51,6 +51,8 @@ BSD-2-Clause libxlsxwriter
 Zlib zlib
 MPL-2.0 LibreOffice UNO runtime
 AGPL-3.0-or-later MuPDF
+Artistic Lingua::StopWords
+GPL-1+ Lingua::StopWords
 LICENCES
 for text in $(grep -oE '/usr/share/common-licenses/[A-Za-z0-9.-]+' "$copyright" | sort -u); do
   [ -e "$text" ] || fail "the copyright file points to $text, which this system does not have"
@@ -83,4 +85,14 @@ for option in --files-from --partial --merge; do
 done
 grep -qx -- - <<< "$(complete_words tallivorn-count --files-from '')" || fail "no - (standard input) after --files-from"
 [ -z "$(complete_words tallivorn-count --password '')" ] || fail "a password is no file name"
+grep -qx "$prefix/share/tallivorn/Samples" <<< "$(complete_words tallivorn-count --stop-list "$prefix/share/tallivorn/Sam")" \
+  || fail "no file names after --stop-list"
+[ "$(complete_words tallivorn-count --stop-words e | tr '\n' ' ')" = "en es " ] || fail "no languages after --stop-words"
+
+# The built-in stop lists, installed beside the other data and found from there.
+[ "$(ls "$prefix/share/tallivorn/stopwords" | wc -l)" -ge 15 ] || fail "fewer than 15 built-in stop lists"
+out=$(env -u TALLIVORN_CONVERTER -u TALLIVORN_DATA_DIR "$prefix/bin/tallivorn-count" --tsv --stop-words en \
+      "$prefix/share/tallivorn/Samples/Short Letter.pdf" 2> /dev/null)
+grep -q $'^margit\t1' <<< "$out" || fail "the sample letter was not counted with --stop-words en: $out"
+! grep -q $'^the\t' <<< "$out" || fail "--stop-words en left \"the\" in the table"
 echo "1 passed, 0 failed"
