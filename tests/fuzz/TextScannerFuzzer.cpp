@@ -29,7 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     });
 
     const ReferenceResult reference = ReferenceAnalyse(QByteArray(text, qsizetype(length)), ignoreCase);
-    FUZZ_CHECK(totals == reference.totals);
+    // The reference counts lines and characters; the words are its rows' counts.
+    std::int64_t words = 0;
+    for (const WordCount &row : reference.rows)
+        words += std::int64_t(row.count);
+    FUZZ_CHECK(totals.words == words);
+    Totals linesAndCharacters = totals;
+    linesAndCharacters.words = 0;
+    FUZZ_CHECK(linesAndCharacters == reference.totals);
     FUZZ_CHECK(tally.sortedRows() == reference.rows);
     FUZZ_CHECK(tally.distinctCount() == reference.rows.size());
     return 0;
