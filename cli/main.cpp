@@ -35,6 +35,13 @@ struct Options
     QCommandLineOption perFile{QStringLiteral("per-file"), QStringLiteral("Give separate counts for each file.")};
     QCommandLineOption matchCase{QStringLiteral("match-case"),
                                  QStringLiteral("Count words that differ in letter case separately.")};
+    QCommandLineOption unicode{
+        QStringLiteral("unicode"),
+        QStringLiteral("Count words in every language: the text normalized to NFKC, case folded unless "
+                       "--match-case, default ignorable characters removed and U+2019 read as an apostrophe, is cut "
+                       "at Unicode word breaks (UAX #29, with dictionaries for Chinese, Japanese, Thai, Lao, Khmer and "
+                       "Burmese); a segment holding a letter is a word. Without it a word is the ASCII letters "
+                       "between spaces.")};
     QCommandLineOption password{QStringLiteral("password"), QStringLiteral("Password for every PDF file."),
                                 QStringLiteral("PW")};
     QCommandLineOption text{QStringLiteral("text"), QStringLiteral("The files are already extracted text, not PDF.")};
@@ -68,7 +75,7 @@ struct Options
 int runMerge(const QCommandLineParser &parser, const Options &o)
 {
     for (const QCommandLineOption *option :
-         {&o.perFile, &o.matchCase, &o.password, &o.text, &o.filesFrom, &o.null, &o.shard, &o.jobs}) {
+         {&o.perFile, &o.matchCase, &o.unicode, &o.password, &o.text, &o.filesFrom, &o.null, &o.shard, &o.jobs}) {
         if (parser.isSet(*option))
             return usageError(QLatin1String("--") + option->names().first()
                               + QLatin1String(" cannot be used with --merge: the partials say how they were counted"));
@@ -127,6 +134,7 @@ int runCount(const QCommandLineParser &parser, const Options &o)
 
     options.count.layout = parser.isSet(o.perFile) ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
     options.count.ignoreCase = !parser.isSet(o.matchCase);
+    options.count.unicodeWords = parser.isSet(o.unicode);
     options.count.input = source.textInput ? InputKind::Text : InputKind::Pdf;
     options.tsv = parser.isSet(o.tsv);
     options.summary = parser.isSet(o.summary);
@@ -182,8 +190,8 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     const Options o;
-    parser.addOptions({o.perFile, o.matchCase, o.password, o.text, o.tsv, o.filesFrom, o.null, o.shard, o.partial,
-                       o.jobs, o.merge, o.summary});
+    parser.addOptions({o.perFile, o.matchCase, o.unicode, o.password, o.text, o.tsv, o.filesFrom, o.null, o.shard,
+                       o.partial, o.jobs, o.merge, o.summary});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The files to count (with --merge: the partials)."),
                                  QStringLiteral("FILE..."));

@@ -190,7 +190,10 @@ TEST(UnicodeWords, TheTableReadsWordsAsUtf8)
 {
     ResultTable table;
     table.reset({{QStringLiteral("Words"), 6300}, {QStringLiteral("Count"), 1000}});
-    table.appendRows({}, {{"café", 2}, {"\xF0\x9D\x90\x80b", 1}});
+    table.appendRows({}, {{"café", 2},
+                          {"\xF0\x9D\x90\x80"
+                           "b",
+                           1}});
     EXPECT_EQ(table.cell(0, 0), QStringLiteral("café"));
     EXPECT_EQ(table.cellLength(0, 0), 4);
     EXPECT_EQ(table.cellLength(1, 0), 3);
