@@ -15,13 +15,14 @@ chinese=$work/chinese-$chinese_mb.txt
 [ -s "$english" ] || "$build/bench/make_text" "$english_mb" "$english"
 [ -s "$chinese" ] || "$build/bench/make_text" --chinese "$chinese_mb" "$chinese"
 
+# Exit status 1 only says that no word was found, as today's words find none in Chinese.
 for text in "$english" "$chinese"; do
   name=$(basename "$text" .txt)
   cat "$text" > /dev/null # into the page cache, for every contestant alike
   json=$work/unicode-$name.json
   hyperfine --warmup 1 --runs "${RUNS:-3}" --export-json "$json" \
     -n "tallivorn-count --text --unicode --tsv" "'$count' --text --unicode --tsv '$text' > /dev/null" \
-    -n "tallivorn-count --text --tsv" "'$count' --text --tsv '$text' > /dev/null" \
+    -n "tallivorn-count --text --tsv" "'$count' --text --tsv '$text' > /dev/null || [ \$? = 1 ]" \
     -n "wc -w (UTF-8 locale)" "LC_ALL=C.UTF-8 wc -w '$text'" > /dev/null
   bytes=$(stat -c %s "$text")
   echo "$name: $(( bytes / 1000000 )) MB"
