@@ -1,4 +1,5 @@
 // Throughput of the counting core on English-like text held in memory.
+#include "ChineseLikeText.h"
 #include "EnglishLikeText.h"
 #include "counting/TextScanner.h"
 #include "counting/WordTally.h"
@@ -92,6 +93,28 @@ void ScanPagedFiles(benchmark::State &state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(files.size()) << 20);
 }
 BENCHMARK(ScanPagedFiles)->Unit(benchmark::kMillisecond);
+
+// Words in every language: ICU's pass over the text beside the byte pass, on 8 MiB of the
+// English-like text (range 0) and of a Chinese one (range 1).
+void ScanUnicodeWords(benchmark::State &state)
+{
+    static const std::string english = sampleText().substr(0, 8u << 20);
+    static const std::string chinese = [] {
+        ChineseLikeText generator;
+        std::string t;
+        while (t.size() < (8u << 20))
+            t += generator.nextLine() + "\r\n";
+        return t;
+    }();
+    const std::string &text = state.range(0) == 0 ? english : chinese;
+    for (auto _ : state) {
+        WordTally tally;
+        TextScanner scanner(tally, CountOptions{.ignoreCase = true, .unicodeWords = true});
+        benchmark::DoNotOptimize(scanner.scanFile(text));
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(ScanUnicodeWords)->Arg(0)->Arg(1)->ArgName("chinese")->Unit(benchmark::kMillisecond);
 
 void SortDistinctWords(benchmark::State &state)
 {

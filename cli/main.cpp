@@ -36,6 +36,13 @@ struct Options
     QCommandLineOption perFile{QStringLiteral("per-file"), QStringLiteral("Give separate counts for each file.")};
     QCommandLineOption matchCase{QStringLiteral("match-case"),
                                  QStringLiteral("Count words that differ in letter case separately.")};
+    QCommandLineOption unicode{
+        QStringLiteral("unicode"),
+        QStringLiteral("Count words in every language: the text normalized to NFKC, case folded unless "
+                       "--match-case, default ignorable characters removed and U+2019 read as an apostrophe, is cut "
+                       "at Unicode word breaks (UAX #29, with dictionaries for Chinese, Japanese, Thai, Lao, Khmer and "
+                       "Burmese); a segment holding a letter is a word. Without it a word is the ASCII letters "
+                       "between spaces.")};
     QCommandLineOption password{QStringLiteral("password"), QStringLiteral("Password for every PDF file."),
                                 QStringLiteral("PW")};
     QCommandLineOption text{QStringLiteral("text"), QStringLiteral("The files are already extracted text, not PDF.")};
@@ -99,7 +106,7 @@ bool ParseFilterChoice(const QCommandLineParser &parser, const Options &o, WordF
 int runMerge(const QCommandLineParser &parser, const Options &o)
 {
     for (const QCommandLineOption *option :
-         {&o.perFile, &o.matchCase, &o.password, &o.text, &o.filesFrom, &o.null, &o.shard, &o.jobs}) {
+         {&o.perFile, &o.matchCase, &o.unicode, &o.password, &o.text, &o.filesFrom, &o.null, &o.shard, &o.jobs}) {
         if (parser.isSet(*option))
             return usageError(QLatin1String("--") + option->names().first()
                               + QLatin1String(" cannot be used with --merge: the partials say how they were counted"));
@@ -152,6 +159,7 @@ int runCount(const QCommandLineParser &parser, const Options &o)
     }
     options.count.layout = parser.isSet(o.perFile) ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
     options.count.ignoreCase = !parser.isSet(o.matchCase);
+    options.count.unicodeWords = parser.isSet(o.unicode);
     options.count.input = source.textInput ? InputKind::Text : InputKind::Pdf;
     WordFilterChoice filter;
     if (!ParseFilterChoice(parser, o, filter))
@@ -227,8 +235,8 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     const Options o;
-    parser.addOptions({o.perFile, o.matchCase, o.password, o.text, o.tsv, o.filesFrom, o.null, o.shard, o.partial,
-                       o.jobs, o.merge, o.summary, o.stopList, o.stopWords, o.minLength});
+    parser.addOptions({o.perFile, o.matchCase, o.unicode, o.password, o.text, o.tsv, o.filesFrom, o.null, o.shard,
+                       o.partial, o.jobs, o.merge, o.summary, o.stopList, o.stopWords, o.minLength});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The files to count (with --merge: the partials)."),
                                  QStringLiteral("FILE..."));

@@ -51,10 +51,13 @@ bool PartialFormat::ParseNumber(QByteArrayView field, std::uint64_t &value)
     return ParseDecimal(field, value);
 }
 
-bool PartialFormat::IsWord(QByteArrayView field)
+bool PartialFormat::IsWord(QByteArrayView field, bool unicode)
 {
     if (field.isEmpty())
         return false;
+    if (unicode)
+        return field.isValidUtf8()
+               && std::none_of(field.begin(), field.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
     return std::all_of(field.begin(), field.end(),
                        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
@@ -176,6 +179,9 @@ std::optional<PageList> PartialFormat::ParsePageListField(QByteArrayView field, 
 
 QByteArray PartialFormat::OptionsField(const CountOptions &options)
 {
-    return QByteArray("per-file=") + (options.perFile() ? '1' : '0') + "\tmatch-case="
-           + (options.ignoreCase ? '0' : '1') + "\ttext=" + (options.input == InputKind::Text ? '1' : '0');
+    // Without --unicode the field is written as before it existed, so such partials stay the
+    // same bytes and older versions read them.
+    return QByteArray("per-file=") + (options.perFile() ? '1' : '0')
+           + "\tmatch-case=" + (options.ignoreCase ? '0' : '1')
+           + "\ttext=" + (options.input == InputKind::Text ? '1' : '0') + (options.unicodeWords ? "\tunicode=1" : "");
 }

@@ -31,8 +31,9 @@ bool ParseNumber(QByteArrayView field, int &value);
 bool ParseNumber(QByteArrayView field, std::int64_t &value);
 bool ParseNumber(QByteArrayView field, std::uint64_t &value);
 
-// A word of a "w" or "r" record: ASCII letters only, at least one.
-bool IsWord(QByteArrayView field);
+// A word of a "w" or "r" record: ASCII letters only, at least one; counted with --unicode,
+// any UTF-8 without TAB, LF or CR.
+bool IsWord(QByteArrayView field, bool unicode = false);
 
 // Four fields, from `fields` on: words, lines, characters with and without spaces.
 bool ParseTotals(const QByteArrayView *fields, Totals &totals);
@@ -42,7 +43,8 @@ bool ParseTotals(const QByteArrayView *fields, Totals &totals);
 QByteArray Escape(const QString &text);
 std::optional<QString> Unescape(QByteArrayView field);
 
-// The options a partial was counted with: "per-file=0<TAB>match-case=1<TAB>text=0".
+// The options a partial was counted with: "per-file=0<TAB>match-case=1<TAB>text=0", and
+// "<TAB>unicode=1" after them when counted with --unicode.
 QByteArray OptionsField(const CountOptions &options);
 
 // A list of pages as ascending ranges, "3-7,12", or "-" for none.

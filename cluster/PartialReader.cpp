@@ -57,7 +57,7 @@ bool PartialReader::readHeader()
     for (const char *name : {"program", "poppler", "options", "list", "shards"}) {
         if (!m_lines.next())
             return fail(m_lines.error());
-        std::array<QByteArrayView, 4> f;
+        std::array<QByteArrayView, 5> f; // the options line's are the most
         const std::size_t count = SplitFields(m_lines.line(), f);
         if (count == 0 || f[0] != name)
             return damaged(QLatin1String("the header has no ") + QLatin1String(name) + QLatin1String(" line"));
@@ -103,18 +103,19 @@ bool PartialReader::parseVersions(const QByteArrayView *f, std::size_t count, QB
     return true;
 }
 
-// Exactly the three options this version counts with, in their order; any other set of
-// options could have counted differently.
+// The three options every version counts with, in their order, and then the kind of words
+// when it is written (only partials counted with --unicode have it); any other set of options
+// could have counted differently.
 bool PartialReader::parseOptions(const QByteArrayView *f, std::size_t count)
 {
     const QByteArrayView line = m_lines.line();
     const QString given = QString::fromUtf8(line.size() > 8 ? line.sliced(8) : QByteArrayView());
-    bool flags[3] = {};
-    const char *const keys[] = {"per-file=", "match-case=", "text="};
-    if (count != 4)
+    bool flags[4] = {};
+    const char *const keys[] = {"per-file=", "match-case=", "text=", "unicode="};
+    if (count != 4 && count != 5)
         return fail(QStringLiteral("counted with options this program does not know: ") + given);
-    for (int i = 0; i < 3; ++i) {
-        const QByteArrayView field = f[std::size_t(i) + 1];
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        const QByteArrayView field = f[i + 1];
         if (!field.startsWith(keys[i]) || field.size() != qsizetype(std::strlen(keys[i])) + 1
             || (field.back() != '0' && field.back() != '1'))
             return fail(QStringLiteral("counted with options this program does not know: ") + given);
@@ -124,6 +125,7 @@ bool PartialReader::parseOptions(const QByteArrayView *f, std::size_t count)
     options.layout = flags[0] ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
     options.ignoreCase = !flags[1];
     options.input = flags[2] ? InputKind::Text : InputKind::Pdf;
+    options.unicodeWords = flags[3];
     return true;
 }
 
@@ -315,7 +317,8 @@ bool PartialReader::readWordCount(QByteArrayView fields)
 {
     const qsizetype tab = fields.indexOf('\t');
     const QByteArrayView word = tab < 0 ? fields : fields.first(tab);
-    if (tab < 0 || !IsWord(word) || !ParseNumber(fields.sliced(tab + 1), m_count) || m_count == 0)
+    if (tab < 0 || !IsWord(word, m_header.options.unicodeWords) || !ParseNumber(fields.sliced(tab + 1), m_count)
+        || m_count == 0)
         return damaged(QStringLiteral("a malformed word row"));
     m_word = std::string_view(word.data(), std::size_t(word.size()));
     return true;

@@ -17,7 +17,10 @@ QString OptionsText(const CountOptions &options)
         names << QStringLiteral("--match-case");
     if (options.input == InputKind::Text)
         names << QStringLiteral("--text");
-    return names.isEmpty() ? QStringLiteral("none of --per-file, --match-case and --text") : names.join(u' ');
+    if (options.unicodeWords)
+        names << QStringLiteral("--unicode");
+    return names.isEmpty() ? QStringLiteral("none of --per-file, --match-case, --text and --unicode")
+                           : names.join(u' ');
 }
 
 // Every version named by any of the partials, once, comma-separated.

@@ -10,6 +10,11 @@ include(GNUInstallDirs)
 find_package(ZLIB)
 tallivorn_require(ZLIB_FOUND zlib1g-dev)
 tallivorn_require(Qt6_FOUND "Qt 6 (qt6-base-dev)")
+# counting's words in every language.
+find_package(PkgConfig)
+tallivorn_require(PKG_CONFIG_FOUND pkg-config)
+pkg_check_modules(ICU IMPORTED_TARGET icu-uc icu-i18n)
+tallivorn_require(ICU_FOUND libicu-dev)
 
 add_compile_options(-Wall -Wextra -fno-omit-frame-pointer
     -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)

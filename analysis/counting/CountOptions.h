@@ -15,6 +15,8 @@ struct CountOptions
     Layout layout = Layout::Combined;
     bool ignoreCase = true;
     InputKind input = InputKind::Pdf;
+    // A word in every language (UnicodeWords) instead of a token's ASCII letters.
+    bool unicodeWords = false;
 
     bool perFile() const { return layout == Layout::PerFile; }
     bool operator==(const CountOptions &) const = default;

@@ -3,6 +3,23 @@
 #include <algorithm>
 #include <charconv>
 
+namespace {
+
+// A cell's length is in 16-bit units, like the file tags': every UTF-8 byte but the
+// continuation bytes is one, and a four-byte sequence is two.
+qsizetype Utf16Length(const std::string &utf8)
+{
+    qsizetype units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += (byte & 0xC0) != 0x80;
+        units += byte >= 0xF0;
+    }
+    return units;
+}
+
+} // namespace
+
 void ResultTable::reset(std::vector<ResultColumn> columns)
 {
     m_columns = std::move(columns);
@@ -45,7 +62,7 @@ QString ResultTable::cell(qsizetype row, int column) const
     case Field::Tag:
         return m_tags[r.tag];
     case Field::Word:
-        return QString::fromLatin1(r.word.data(), qsizetype(r.word.size()));
+        return QString::fromUtf8(r.word.data(), qsizetype(r.word.size()));
     case Field::Count:
         return QString::number(r.count);
     }
@@ -59,7 +76,7 @@ qsizetype ResultTable::cellLength(qsizetype row, int column) const
     case Field::Tag:
         return m_tags[r.tag].size();
     case Field::Word:
-        return qsizetype(r.word.size());
+        return Utf16Length(r.word);
     case Field::Count: {
         qsizetype digits = 1;
         for (std::uint64_t n = r.count; n >= 10; n /= 10)
@@ -94,7 +111,11 @@ void ResultTable::appendCell(qsizetype row, int column, QString &out) const
         out += m_tags[r.tag];
         break;
     case Field::Word:
-        out += QLatin1StringView(r.word.data(), qsizetype(r.word.size()));
+        // Most words are ASCII, which is appended without a string made of it.
+        if (Utf16Length(r.word) == qsizetype(r.word.size()))
+            out += QLatin1StringView(r.word.data(), qsizetype(r.word.size()));
+        else
+            out += QString::fromUtf8(r.word.data(), qsizetype(r.word.size()));
         break;
     case Field::Count: {
         char digits[24];

@@ -14,7 +14,8 @@ struct ResultColumn
     int widthTwips = 0;
 };
 
-// One distinct word of a frequency table. Words hold ASCII letters only.
+// One distinct word of a frequency table, as UTF-8: ASCII letters only, or with
+// CountOptions::unicodeWords any letters.
 struct WordCount
 {
     std::string word;

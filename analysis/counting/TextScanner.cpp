@@ -1,5 +1,6 @@
 #include "TextScanner.h"
 
+#include "counting/UnicodeWords.h"
 #include "counting/WordTally.h"
 
 #include <array>
@@ -121,7 +122,8 @@ Totals TextScanner::scanFile(std::span<const char> bytes, const Progress &progre
     const bool utf16 = !bytes.empty() && (begin[0] == 0xFF || begin[0] == 0xFE);
     m_words = 0;
     m_pageCounts.clear();
-    const unsigned char *split = end - begin >= m_parallelThreshold ? separatorNearMiddle(begin, end, utf16) : nullptr;
+    const unsigned char *split =
+        end - begin >= m_parallelThreshold ? separatorNearMiddle(begin, end, utf16, m_options.unicodeWords) : nullptr;
     const Totals totals = split ? scanInTwo(begin, split, end, utf16, progress) : scanPart(begin, end, utf16, progress);
     // The space the run appends after every file: one more character, and the end of the
     // last token.
@@ -135,16 +137,32 @@ Totals TextScanner::scanFile(std::span<const char> bytes, const Progress &progre
 
 Totals TextScanner::scanPart(const unsigned char *begin, const unsigned char *end, bool utf16, const Progress &progress)
 {
-    return utf16 ? scanUtf16(begin, end, progress) : scanUtf8(begin, end, progress);
+    if (!m_options.unicodeWords)
+        return utf16 ? scanUtf16<true>(begin, end, progress) : scanUtf8<true>(begin, end, progress);
+    // The byte pass is a small share of the time next to the words.
+    constexpr double byteShare = 0.1;
+    const Progress bytesProgress = [&](double fraction) {
+        if (progress)
+            progress(fraction * byteShare);
+    };
+    const Totals totals =
+        utf16 ? scanUtf16<false>(begin, end, bytesProgress) : scanUtf8<false>(begin, end, bytesProgress);
+    m_words += UnicodeWords(m_tally, m_options.ignoreCase).scan(begin, end, utf16, [&](double fraction) {
+        if (progress)
+            progress(byteShare + fraction * (1 - byteShare));
+    });
+    return totals;
 }
 
 // A space or carriage return at or after the middle of the text: no token, and no UTF-8
-// sequence, crosses it.
-const unsigned char *TextScanner::separatorNearMiddle(const unsigned char *begin, const unsigned char *end, bool utf16)
+// sequence, crosses it. Words in every language are split at a line end only: no word break
+// rule and no normalization looks across one.
+const unsigned char *TextScanner::separatorNearMiddle(const unsigned char *begin, const unsigned char *end, bool utf16,
+                                                      bool lineEndOnly)
 {
     const std::ptrdiff_t step = utf16 ? 2 : 1;
     for (const unsigned char *p = begin + ((end - begin) / 2 / step) * step; p + step <= end; p += step) {
-        if ((*p == ' ' || *p == '\r') && (!utf16 || p[1] == 0))
+        if (((*p == ' ' && !lineEndOnly) || *p == '\r') && (!utf16 || p[1] == 0))
             return p;
     }
     return nullptr;
@@ -259,6 +277,7 @@ void TextScanner::endToken()
     ++m_words;
 }
 
+template <bool Words>
 Totals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *end, const Progress &progress)
 {
     const unsigned char *const begin = p;
@@ -274,18 +293,21 @@ Totals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *end, c
                 do
                     ++p;
                 while (p < end && Classes[*p] == Letter);
-                appendLetters(start, p);
+                if constexpr (Words)
+                    appendLetters(start, p);
                 continue;
             }
             // Few enough cases that they are tested one after another, not looked up in a table.
             switch (cls) {
             case Space:
                 ++counters.spaces;
-                endToken();
+                if constexpr (Words)
+                    endToken();
                 break;
             case CarriageReturn:
                 ++counters.carriageReturns;
-                endToken();
+                if constexpr (Words)
+                    endToken();
                 break;
             case LineFeed:
                 ++counters.lineFeeds;
@@ -317,6 +339,7 @@ Totals TextScanner::scanUtf8(const unsigned char *p, const unsigned char *end, c
     return counters.totals();
 }
 
+template <bool Words>
 Totals TextScanner::scanUtf16(const unsigned char *p, const unsigned char *end, const Progress &progress)
 {
     const unsigned char *const begin = p;
@@ -333,10 +356,12 @@ Totals TextScanner::scanUtf16(const unsigned char *p, const unsigned char *end, 
             const unsigned unit = unsigned(p[0]) | (unsigned(p[1]) << 8);
             const unsigned char cls = unit < 128 ? Classes[unit] : (unsigned char)NonAscii;
             if (cls == Letter) {
-                letters[letterCount++] = (unsigned char)(unit);
-                if (letterCount == sizeof letters) {
-                    appendLetters(letters, letters + letterCount);
-                    letterCount = 0;
+                if constexpr (Words) {
+                    letters[letterCount++] = (unsigned char)(unit);
+                    if (letterCount == sizeof letters) {
+                        appendLetters(letters, letters + letterCount);
+                        letterCount = 0;
+                    }
                 }
                 continue;
             }
@@ -354,9 +379,11 @@ Totals TextScanner::scanUtf16(const unsigned char *p, const unsigned char *end, 
                 }
                 continue;
             }
-            appendLetters(letters, letters + letterCount);
-            letterCount = 0;
-            endToken();
+            if constexpr (Words) {
+                appendLetters(letters, letters + letterCount);
+                letterCount = 0;
+                endToken();
+            }
             if (cls == Space)
                 ++counters.spaces;
             else
@@ -365,7 +392,8 @@ Totals TextScanner::scanUtf16(const unsigned char *p, const unsigned char *end, 
         if (progress)
             progress(double(p - begin) / double(end - begin));
     }
-    appendLetters(letters, letters + letterCount);
+    if constexpr (Words)
+        appendLetters(letters, letters + letterCount);
     counters.unreadable += lastPair != end; // the odd last byte
     endPage(page, counters.units, counters.white(), counters.unreadable);
     return counters.totals();

@@ -15,7 +15,9 @@ class WordTally;
 // string: the totals, every word into a tally, and what its pages hold. A text splits into tokens at carriage
 // returns and spaces; a token's word is its ASCII letters, lower-cased when case is ignored;
 // a token without letters is no word. Since these characters are ASCII, they never occur
-// inside a multi-byte UTF-8 sequence and can be found in the raw bytes.
+// inside a multi-byte UTF-8 sequence and can be found in the raw bytes. With
+// CountOptions::unicodeWords the bytes still give the lines, characters and pages, and the
+// words come from UnicodeWords over the same bytes.
 class TextScanner
 {
 public:
@@ -27,7 +29,7 @@ public:
     // Called about every mebibyte with the fraction of the file done.
     using Progress = std::function<void(double fraction)>;
 
-    // Of the options, the scanner reads whether case is ignored. parallelThreshold: see
+    // Of the options, the scanner reads whether case is ignored and which words it counts. parallelThreshold: see
     // ParallelThreshold; tests choose a small one to split small texts.
     TextScanner(WordTally &tally, const CountOptions &options, std::ptrdiff_t parallelThreshold = ParallelThreshold);
 
@@ -60,8 +62,13 @@ private:
     Totals scanPart(const unsigned char *begin, const unsigned char *end, bool utf16, const Progress &progress);
     Totals scanInTwo(const unsigned char *begin, const unsigned char *split, const unsigned char *end, bool utf16,
                      const Progress &progress);
-    static const unsigned char *separatorNearMiddle(const unsigned char *begin, const unsigned char *end, bool utf16);
+    static const unsigned char *separatorNearMiddle(const unsigned char *begin, const unsigned char *end, bool utf16,
+                                                    bool lineEndOnly);
+    // Words: whether the byte pass also counts the ASCII words; a choice per text, so the
+    // loop over the bytes tests nothing more for it.
+    template <bool Words>
     Totals scanUtf8(const unsigned char *p, const unsigned char *end, const Progress &progress);
+    template <bool Words>
     Totals scanUtf16(const unsigned char *p, const unsigned char *end, const Progress &progress);
     void appendLetters(const unsigned char *begin, const unsigned char *end);
     void endToken();

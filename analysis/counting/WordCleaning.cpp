@@ -1,5 +1,7 @@
 #include "WordCleaning.h"
 
+#include "UnicodeWords.h"
+
 std::string CleanedLetterWord(QStringView word, bool ignoreCase)
 {
     std::string cleaned;
@@ -15,8 +17,9 @@ std::string CleanedLetterWord(QStringView word, bool ignoreCase)
 
 WordCleaner CleanerFor(const CountOptions &options)
 {
-    // The mode of words in every language plugs in here, with its own cleaner.
     const bool ignoreCase = options.ignoreCase;
+    if (options.unicodeWords)
+        return [ignoreCase](QStringView word) { return CleanedUnicodeWord(word, ignoreCase); };
     return [ignoreCase](QStringView word) { return CleanedLetterWord(word, ignoreCase); };
 }
 

@@ -39,26 +39,36 @@ struct CleaningCase
     const char16_t *word;
     bool ignoreCase;
     const char *cleaned;
+    bool unicode = false;
 };
 
 class LetterWordCleaning : public ::testing::TestWithParam<CleaningCase>
 {
 };
 
-TEST_P(LetterWordCleaning, KeepsAsciiLetters)
+TEST_P(LetterWordCleaning, CleansAsTheModeCountsWords)
 {
     const CleaningCase &c = GetParam();
-    EXPECT_EQ(CleanedLetterWord(QStringView(c.word), c.ignoreCase), c.cleaned);
+    CountOptions options;
+    options.ignoreCase = c.ignoreCase;
+    options.unicodeWords = c.unicode;
+    EXPECT_EQ(CleanerFor(options)(QStringView(c.word)), c.cleaned);
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, LetterWordCleaning,
-                         ::testing::Values(CleaningCase{"Apostrophe", u"Don't", true, "dont"},
-                                           CleaningCase{"ApostropheMatchCase", u"Don't", false, "Dont"},
-                                           CleaningCase{"Accent", u"Caf\u00e9", true, "caf"},
-                                           CleaningCase{"AccentedCapital", u"\u00c0B", true, "b"},
-                                           CleaningCase{"Digits", u"1984", true, ""},
-                                           CleaningCase{"Empty", u"", true, ""}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Words, LetterWordCleaning,
+    ::testing::Values(CleaningCase{"Apostrophe", u"Don't", true, "dont"},
+                      CleaningCase{"ApostropheMatchCase", u"Don't", false, "Dont"},
+                      CleaningCase{"Accent", u"Caf\u00e9", true, "caf"},
+                      CleaningCase{"AccentedCapital", u"\u00c0B", true, "b"}, CleaningCase{"Digits", u"1984", true, ""},
+                      CleaningCase{"Empty", u"", true, ""},
+                      CleaningCase{"UnicodeApostrophe", u"Don\u2019t", true, "don't", true},
+                      CleaningCase{"UnicodeSharpS", u"Stra\u00dfe", true, "strasse", true},
+                      CleaningCase{"UnicodeLigature", u"\ufb01nd", true, "find", true},
+                      CleaningCase{"UnicodeMatchCase", u"Caf\u00e9", false, "Caf\u00e9", true},
+                      CleaningCase{"UnicodeSoftHyphen", u"Stra\u00adsse", false, "Strasse", true},
+                      CleaningCase{"UnicodeChinese", u"\u53d7\u6b22\u8fce", true, "\u53d7\u6b22\u8fce", true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct ParseCase
 {

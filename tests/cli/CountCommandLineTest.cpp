@@ -111,6 +111,7 @@ TEST_P(WorkedExample, PrintsExactBytes)
 
 const QByteArray Cat = "The cat saw the Cat.\r\n";
 const QByteArray Hello = "Hello world\r\n\f";
+const QByteArray Unicode = "Café café 受欢迎的东京都\r\nnaïve Straße don’t 3.14\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     CatAndHello, WorkedExample,
@@ -147,7 +148,22 @@ INSTANTIATE_TEST_SUITE_P(
                 Hello,
                 {"--tsv"},
                 "Word count\t2\nLine Count\t1\nCharacter Count With Spaces\t13\n"
-                "Character Count Without Spaces\t11\n\nWords\tCount\nhello\t1\nworld\t1\n"}),
+                "Character Count Without Spaces\t11\n\nWords\tCount\nhello\t1\nworld\t1\n"},
+        // Words in every language: a Chinese run cut by the dictionary, accents kept, case
+        // folded in full; cells are as wide as their 16-bit units.
+        Example{"UnicodeTsv",
+                Unicode,
+                {"--unicode", "--tsv"},
+                "Word count\t9\nLine Count\t2\nCharacter Count With Spaces\t41\n"
+                "Character Count Without Spaces\t35\n\nWords\tCount\n"
+                "don't\t1\nnaïve\t1\nstrasse\t1\n东\t1\n京都\t1\n受欢迎\t1\n的\t1\ncafé\t2\n"},
+        Example{"UnicodeAligned",
+                Unicode,
+                {"--unicode"},
+                " Word count: 9\n Line Count: 2\n Character Count With Spaces: 41\n"
+                " Character Count Without Spaces: 35\n\n"
+                "Words  \tCount\t\ndon't  \t1    \t\nnaïve  \t1    \t\nstrasse\t1    \t\n东      \t1    \t\n"
+                "京都     \t1    \t\n受欢迎    \t1    \t\n的      \t1    \t\ncafé   \t2    \t\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // One row of the table below: files (listed in this order), options, and the exact result.

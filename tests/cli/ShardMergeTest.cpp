@@ -188,6 +188,26 @@ TEST_F(ShardMergeTest, MatchCaseShardsOfAListFromStandardInput)
     ExpectSame(Run({"--merge", "--tsv", "parts/2.part", "parts/1.part"}), one);
 }
 
+// Words in every language survive the partials: the merge prints one --unicode run's table
+// and writes its partial.
+TEST_F(ShardMergeTest, UnicodeShardsMergeToOneUnicodeRun)
+{
+    ASSERT_TRUE(WriteBytes(Path("a.txt"), "Café café 受欢迎的东京都\r\n"));
+    ASSERT_TRUE(WriteBytes(Path("b.txt"), "CAFÉ Straße don’t 東京は日本の首都です。\r\n"));
+    ASSERT_TRUE(WriteBytes(Path("c.txt"), "strasse naïve 受欢迎\r\n"));
+    WriteList("list", {"a.txt", "b.txt", "c.txt"});
+    const QStringList options{"--text", "--unicode", "--files-from", "list"};
+    CountShards(options, 2);
+    const CountResult one = Run(options + QStringList{"--tsv"});
+    ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
+    EXPECT_TRUE(one.out.contains("\nstrasse\t2\n受欢迎\t2\ncafé\t3\n")) << one.out.toStdString();
+    ExpectSame(Run({"--merge", "--tsv", "parts/2.part", "parts/1.part"}), one);
+    EXPECT_EQ(Run({"--merge", "--partial", "whole.part", "parts/1.part", "parts/2.part"}).exitCode, 0);
+    EXPECT_EQ(Run(options + QStringList{"--partial", "one.part"}).exitCode, 0);
+    EXPECT_EQ(ReadBytes(Path("whole.part")), ReadBytes(Path("one.part")));
+    EXPECT_TRUE(ReadBytes(Path("one.part")).contains("\noptions\tper-file=0\tmatch-case=0\ttext=1\tunicode=1\n"));
+}
+
 // Every malformed argument: status 2, one line on stderr saying what is wrong, nothing on
 // stdout, and nothing written anywhere.
 struct BadArguments
@@ -232,6 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"MergeWithCountOption",
                      {"--merge", "--match-case", "x.part"},
                      "--match-case cannot be used with --merge: the partials say how they were counted"},
+        BadArguments{"MergeWithUnicode",
+                     {"--merge", "--unicode", "x.part"},
+                     "--unicode cannot be used with --merge: the partials say how they were counted"},
         BadArguments{"PartialIntoMissingFolder",
                      {"--text", "--partial", "no/such/x.part", "a.txt"},
                      "no/such/x.part: cannot write the partial: No such file or directory"},

@@ -116,6 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Word count\t2\nLine Count\t1\nCharacter Count With Spaces\t11\n"
                                  "Character Count Without Spaces\t9\n\nWords\tCount\nstop\t1\n",
                                  LeftOut("1 distinct word, 1 occurrence")},
+                      // Every language: the list's "Don't" is cleaned to "don't", the length is
+                      // counted in code points.
+                      FilterCase{"Unicode",
+                                 "Don\xE2\x80\x99t stop, caf\xC3\xA9 \xE5\x8F\x97\xE6\xAC\xA2\xE8\xBF\x8E\r\n",
+                                 {"--tsv", "--unicode", "--stop-list", "dont.txt", "--min-length", "4"},
+                                 "Word count\t4\nLine Count\t1\nCharacter Count With Spaces\t21\n"
+                                 "Character Count Without Spaces\t17\n\nWords\tCount\ncaf\xC3\xA9\t1\nstop\t1\n",
+                                 LeftOut("2 distinct words, 2 occurrences")},
                       FilterCase{"LengthKeepingAll",
                                  Cat,
                                  {"--tsv", "--min-length", "3"},

@@ -628,6 +628,14 @@ INSTANTIATE_TEST_SUITE_P(
                     WritePartial(s[1], MakeList(12, 600, 6), p);
                 },
                 "shard-2.part", "counted with --match-case"},
+        Refusal{"UnicodeWordsWithOthers",
+                [](QStringList &s, const QString &) {
+                    Partial p;
+                    p.options.unicodeWords = true;
+                    p.shards = ShardSet::single(3, 3);
+                    WritePartial(s[2], MakeList(12, 600, 6), p);
+                },
+                "shard-3.part", "counted with --unicode"},
         Refusal{"OtherFormatVersion",
                 [](QStringList &s, const QString &) {
                     Write(s[2], Read(s[2]).replace("tallivorn-partial\t1\n", "tallivorn-partial\t2\n"));
