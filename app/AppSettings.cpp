@@ -118,3 +118,48 @@ void AppSettings::setPlacement(const QString &key, int twips)
 {
     write(key, QString::number(twips));
 }
+
+bool AppSettings::unicodeWords() const
+{
+    return readInteger(read(QStringLiteral("Unicode")), 0, 1, 0) == 1;
+}
+
+void AppSettings::setUnicodeWords(bool value)
+{
+    write(QStringLiteral("Unicode"), value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QStringList AppSettings::stopWordLanguages() const
+{
+    QStringList codes;
+    for (const QString &code : read(QStringLiteral("StopWords")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (!code.trimmed().isEmpty() && !codes.contains(code.trimmed()))
+            codes << code.trimmed();
+    }
+    return codes;
+}
+
+void AppSettings::setStopWordLanguages(const QStringList &codes)
+{
+    write(QStringLiteral("StopWords"), codes.join(QLatin1Char(',')));
+}
+
+QString AppSettings::stopListFile() const
+{
+    return read(QStringLiteral("StopList"));
+}
+
+void AppSettings::setStopListFile(const QString &path)
+{
+    write(QStringLiteral("StopList"), path);
+}
+
+int AppSettings::minimumLength() const
+{
+    return readInteger(read(QStringLiteral("MinLength")), 1, 1000, 1);
+}
+
+void AppSettings::setMinimumLength(int length)
+{
+    write(QStringLiteral("MinLength"), QString::number(length));
+}

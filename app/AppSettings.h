@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QSettings;
 
@@ -20,6 +21,20 @@ public:
     bool option2() const;
     // Both option buttons are written on a click on either of them, first "Option1".
     void setOptions(bool option1, bool option2);
+
+    // "Count words in every language": "Unicode", "0" or "1".
+    bool unicodeWords() const;
+    void setUnicodeWords(bool value);
+
+    // What the table leaves out: the languages of the built-in stop lists ("StopWords", their
+    // codes separated by commas), a stop list file ("StopList") and the shortest word kept
+    // ("MinLength", 1 to 1000; 1 keeps every word).
+    QStringList stopWordLanguages() const;
+    void setStopWordLanguages(const QStringList &codes);
+    QString stopListFile() const;
+    void setStopListFile(const QString &path);
+    int minimumLength() const;
+    void setMinimumLength(int length);
 
     // The selected tab: 0 "Files", 1 "Options".
     int tabIndex() const;

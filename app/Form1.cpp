@@ -2,6 +2,7 @@
 
 #include "app/Splash.h"
 #include "app/TabControl.h"
+#include "app/WordOptions.h"
 #include "base/ProgramPaths.h"
 #include "base/UserInteraction.h"
 #include "filelist/FileListView.h"
@@ -20,8 +21,11 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLayout>
+#include <QListView>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -139,6 +143,7 @@ void Form1::createControls()
                "Check1", {240, 1350, 6375, 255});
     Option1->setChecked(true);
     Check3->setChecked(true);
+    wordOptions = new WordOptions(optionsPage, m_settings, m_interaction, WordOptions::InstalledStopLists());
 
     ProgressBar1 = new QProgressBar(client);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -152,7 +157,12 @@ void Form1::createControls()
     QWidget::setTabOrder(Check1, Option1);
     QWidget::setTabOrder(Option1, Option2);
     QWidget::setTabOrder(Option2, Check3);
-    QWidget::setTabOrder(Check3, ListView3);
+    QWidget::setTabOrder(Check3, wordOptions->Check4);
+    QWidget::setTabOrder(wordOptions->Check4, wordOptions->List1);
+    QWidget::setTabOrder(wordOptions->List1, wordOptions->Command1);
+    QWidget::setTabOrder(wordOptions->Command1, wordOptions->Command2);
+    QWidget::setTabOrder(wordOptions->Command2, wordOptions->Spin1);
+    QWidget::setTabOrder(wordOptions->Spin1, ListView3);
 
     connect(TabControl1, &TabControl::pagesPlaced, this, &Form1::placeTabContents);
     connect(TabControl1, &QTabWidget::currentChanged, this, [this](int index) { m_settings.setTabIndex(index); });
@@ -178,8 +188,8 @@ void Form1::createControls()
     placeControls();
 
     m_run = std::make_unique<WindowRunHost>(
-        WindowRunHost::Controls{m_files, Option1, Option2, Check1, Check3, ProgressBar1}, m_interaction, m_results,
-        [this] { updateCommandStates(); });
+        WindowRunHost::Controls{m_files, Option1, Option2, Check1, Check3, wordOptions, ProgressBar1}, m_interaction,
+        m_results, [this] { updateCommandStates(); });
 }
 
 void Form1::Load()
@@ -238,6 +248,7 @@ void Form1::restoreOptions()
     // "Option1", and two stored "False" leave neither selected.
     const bool option2 = m_settings.option2();
     setOptionButtons(m_settings.option1() && !option2, option2);
+    wordOptions->restore();
 }
 
 void Form1::setOptionButtons(bool option1, bool option2)
@@ -311,4 +322,5 @@ void Form1::placeTabContents()
     ListView1->setGeometry(pixels(m_layout.list1()).translated(offset));
     ListView3->setGeometry(pixels(m_layout.list3()).translated(offset));
     Frame2->setGeometry(pixels(m_layout.frame()).translated(offset));
+    wordOptions->place(offset, m_layout.frameWidth);
 }

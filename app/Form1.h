@@ -22,6 +22,7 @@ class ReportListView;
 class TabControl;
 class TextListModel;
 class UserInteraction;
+class WordOptions;
 
 // The main window: the file list and its preview on the tab "Files", the analysis options on
 // the tab "Options", the progress bar, the menu bar and the toolbar "Standard". It is the
@@ -97,6 +98,7 @@ public:
     FileListView *ListView1 = nullptr;
     ReportListView *ListView3 = nullptr;
     QGroupBox *Frame2 = nullptr;
+    WordOptions *wordOptions = nullptr; // what a word is and what the table leaves out
     QRadioButton *Option1 = nullptr;
     QRadioButton *Option2 = nullptr;
     QCheckBox *Check3 = nullptr;

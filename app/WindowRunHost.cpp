@@ -1,6 +1,8 @@
 #include "WindowRunHost.h"
 
+#include "app/WordOptions.h"
 #include "base/RunFailure.h"
+#include "base/UserInteraction.h"
 #include "filelist/TextListModel.h"
 #include "run/AnalysisRun.h"
 
@@ -49,6 +51,13 @@ void WindowRunHost::run()
 {
     if (m_running)
         return;
+    // A stop list that cannot be read, or a bad length, is told before anything is converted.
+    const BuiltWordFilter filter = BuildWordFilter(m_controls.words->leaveOut(), countOptions());
+    if (!filter.ok()) {
+        m_interaction.message(filter.error, {}, UserInteraction::Icon::Warning);
+        return;
+    }
+    m_results.setWordFilter(filter.filter);
     {
         RunningFlag running(m_running);
         m_stopRequested = false;
@@ -82,6 +91,7 @@ CountOptions WindowRunHost::countOptions() const
     else
         options.layout = CountOptions::Layout::Neither;
     options.ignoreCase = m_controls.check3->checkState() == Qt::Checked;
+    options.unicodeWords = m_controls.words->unicodeWords();
     return options;
 }
 

@@ -10,6 +10,7 @@ class QCheckBox;
 class QProgressBar;
 class QRadioButton;
 class TextListModel;
+class WordOptions;
 
 // The main window's side of an analysis run: it reads the file list and the option controls
 // when the run asks for them, moves the progress bar, shows the busy pointer and keeps the
@@ -24,6 +25,7 @@ public:
         QRadioButton *option2;
         QCheckBox *check1;
         QCheckBox *check3;
+        const WordOptions *words;
         QProgressBar *progressBar;
     };
 

@@ -76,10 +76,20 @@ void Form2::createControls()
     Label5->setAccessibleDescription(QStringLiteral("Opens the Files window"));
     Label5->hide();
     connect(Label5, &QLabel::linkActivated, this, [this] { ShowFiles(); });
+    // Below Label5 while a filter is on; smaller still, so that both fit the frame.
+    Label6 = new QLabel(Frame1);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    QFont noteFont = font;
+    noteFont.setPointSizeF(8);
+    Label6->setFont(noteFont);
+    Label6->setWordWrap(true);
+    Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label6->setAccessibleName(QStringLiteral("Filter"));
+    Label6->hide();
     // White until the window's first use gives it the face colours.
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
-    for (QWidget *widget : std::initializer_list<QWidget *>{Frame1, Label1, Label2, Label3, Label4, Label5}) {
+    for (QWidget *widget : std::initializer_list<QWidget *>{Frame1, Label1, Label2, Label3, Label4, Label5, Label6}) {
         widget->setPalette(white);
         widget->setAutoFillBackground(true);
     }
@@ -184,18 +194,28 @@ void Form2::resetTable(const std::vector<ResultColumn> &columns)
     if (m_saving)
         return;
     m_model->resetTable(columns);
+    m_wordFilter.clearLeftOut();
+    Label6->hide();
     for (std::size_t c = 0; c < columns.size(); ++c)
         ListView1->horizontalHeader()->resizeSection(int(c), PixelsFromTwips(columns[c].widthTwips));
 }
 
+void Form2::setWordFilter(const WordFilter &filter)
+{
+    m_wordFilter = filter;
+}
+
 void Form2::appendRows(const QString &fileTag, std::vector<WordCount> &&rows)
 {
+    if (!m_wordFilter.filtersNothing())
+        std::erase_if(rows, [this](const WordCount &row) { return !m_wordFilter.admit(row.word, row.count); });
     m_model->appendRows(fileTag, std::move(rows));
 }
 
 qsizetype Form2::rowCount() const
 {
-    return m_table.rowCount();
+    // A run whose words the filter all left out still shows its totals.
+    return m_table.rowCount() + qsizetype(m_wordFilter.leftOut().words);
 }
 
 void Form2::setCaption(QLabel *label, const QString &caption)
@@ -211,6 +231,8 @@ void Form2::setTotals(const Totals &totals)
     QLabel *const labels[] = {Label1, Label2, Label3, Label4};
     for (int i = 0; i < 4 && i < captions.size(); ++i)
         setCaption(labels[i], captions[i]);
+    Label6->setText(FilterNote(m_wordFilter.leftOut()));
+    Label6->setVisible(!m_wordFilter.filtersNothing());
     placeLabel5();
 }
 
@@ -241,8 +263,18 @@ void Form2::setFilesReport(const FilesReport &report)
         m_filesWindow->setReport(m_filesReport);
 }
 
+QString Form2::FilterNote(const LeftOutWords &leftOut)
+{
+    return QStringLiteral("Filter on: %1 distinct %2, %3 %4 left out")
+        .arg(leftOut.words)
+        .arg(leftOut.words == 1 ? QLatin1String("word") : QLatin1String("words"))
+        .arg(leftOut.occurrences)
+        .arg(leftOut.occurrences == 1 ? QLatin1String("occurrence") : QLatin1String("occurrences"));
+}
+
 // Right of the totals (which grow with their numbers), from the top of the first row of
 // labels down to the frame's bottom edge, as wide as the frame leaves; a long caption wraps.
+// The filter's note, when shown, takes what Label5's lines leave below them.
 void Form2::placeLabel5()
 {
     const int left = std::max({Label1->geometry().right(), Label2->geometry().right(), Label3->geometry().right(),
@@ -250,7 +282,12 @@ void Form2::placeLabel5()
                      + PixelsFromTwips(120);
     const int top = PixelsFromTwips(300);
     const int width = std::max(Frame1->width() - left - PixelsFromTwips(120), PixelsFromTwips(600));
-    const int height = PixelsFromTwips(ResultsLayout::FrameHeight - 300 - 45);
+    int height = PixelsFromTwips(ResultsLayout::FrameHeight - 300 - 45);
+    if (!Label6->isHidden()) {
+        const int filesHeight = Label5->isHidden() ? 0 : std::min(Label5->heightForWidth(width), height);
+        Label6->setGeometry(left, top + filesHeight, width, height - filesHeight);
+        height = filesHeight;
+    }
     Label5->setGeometry(left, top, width, height);
 }
 

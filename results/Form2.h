@@ -34,7 +34,8 @@ enum ResultsCommandId : int {
 // the toolbar "Standard" with Back and the saves. An analysis run fills it as its results
 // sink; it is built at its first use and lives, hidden between runs, until the program ends.
 // Closing it ends the program. Right of the totals, Label5 tells how many files and pages
-// were read and links to the "Files" window, which shows what each file held.
+// were read and links to the "Files" window, which shows what each file held; Label6 below it
+// tells what the table's filter left out.
 class Form2 : public QMainWindow, public ResultsSink
 {
     Q_OBJECT
@@ -47,6 +48,7 @@ public:
     void setMainWindow(QWidget *mainWindow) { m_mainWindow = mainWindow; }
 
     void resetTable(const std::vector<ResultColumn> &columns) override;
+    void setWordFilter(const WordFilter &filter) override;
     void appendRows(const QString &fileTag, std::vector<WordCount> &&rows) override;
     qsizetype rowCount() const override;
     void setTotals(const Totals &totals) override;
@@ -79,6 +81,8 @@ public:
     FilesWindow *filesWindow() const { return m_filesWindow; }
     // Label5's caption as plain text: "Files: 12, pages: 480; 7 pages without text".
     static QString FilesCaption(const FilesTotal &total);
+    // Label6's caption: "Filter on: 3 distinct words, 40 occurrences left out".
+    static QString FilterNote(const LeftOutWords &leftOut);
     const ResultTable &table() const { return m_table; }
     QToolBar *toolBar() const { return m_toolBar; }
     QAction *commandAction(int id) const;
@@ -93,6 +97,7 @@ public:
     QLabel *Label3 = nullptr;
     QLabel *Label4 = nullptr;
     LinkLabel *Label5 = nullptr;
+    QLabel *Label6 = nullptr; // below Label5 while a filter is on: what it left out
     ResultsView *ListView1 = nullptr;
 
 public slots:
@@ -121,6 +126,7 @@ private:
 
     UserInteraction &m_interaction;
     ResultTable m_table;
+    WordFilter m_wordFilter;
     ResultsModel *m_model = nullptr;
     FilesReport m_filesReport;
     FilesWindow *m_filesWindow = nullptr;

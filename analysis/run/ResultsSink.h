@@ -2,6 +2,7 @@
 
 #include "counting/ResultTable.h"
 #include "counting/Totals.h"
+#include "counting/WordFilter.h"
 #include "report/FilesReport.h"
 
 #include <QString>
@@ -15,7 +16,11 @@ public:
     virtual ~ResultsSink() = default;
     // Removes all rows and all columns, then creates the given columns.
     virtual void resetTable(const std::vector<ResultColumn> &columns) = 0;
+    // What the table leaves out of the rows appended after it; given before the run starts.
+    // The totals and the report still describe the documents.
+    virtual void setWordFilter(const WordFilter &) {}
     virtual void appendRows(const QString &fileTag, std::vector<WordCount> &&rows) = 0;
+    // The rows the run has appended, shown or left out by the filter.
     virtual qsizetype rowCount() const = 0;
     virtual void setTotals(const Totals &totals) = 0;
     // What each listed file held; given before the totals.

@@ -2,6 +2,7 @@
 
 #include "app/MainLayout.h"
 #include "app/TabControl.h"
+#include "app/WordOptions.h"
 #include "filelist/FileListView.h"
 #include "filelist/ReportListView.h"
 #include "filelist/TextListModel.h"
@@ -12,11 +13,14 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QThread>
 #include <QToolBar>
@@ -54,6 +58,7 @@ private slots:
     void storedOptions();
     void clicksWriteAtOnceAndSurviveRestart();
     void storedGreyPasswordBox();
+    void wordOptionsAreStoredAndReachTheRun();
     void placementOnlyInNormalState();
     void exitEndsProgramAndClosesOtherWindows();
     void yieldsByTimeNotByCall();
@@ -557,6 +562,42 @@ void Form1Test::storedGreyPasswordBox()
     QTest::mouseClick(form.Check1, Qt::LeftButton);
     QCOMPARE(form.Check1->checkState(), Qt::Checked);
     QCOMPARE(fixture.stored("Check1"), QStringLiteral("1"));
+}
+
+// "Count words in every language" and what the table leaves out come back from the store,
+// reach the run's options and are written at once when changed.
+void Form1Test::wordOptionsAreStoredAndReachTheRun()
+{
+    Form1Fixture fixture;
+    fixture.store("Unicode", "1");
+    fixture.store("StopList", "/home/ann/lists/common words.txt");
+    fixture.store("MinLength", "3");
+    Form1 &form = fixture.startShown();
+    WordOptions &words = *form.wordOptions;
+    QVERIFY(words.Check4->isChecked());
+    QVERIFY(form.runHost().countOptions().unicodeWords);
+    QCOMPARE(words.leaveOut(), (WordFilterChoice{{}, {"/home/ann/lists/common words.txt"}, 3}));
+    QCOMPARE(words.Label7->text(), QStringLiteral("common words.txt"));
+
+    form.TabControl1->setCurrentIndex(1);
+    QTest::mouseClick(words.Check4, Qt::LeftButton);
+    QCOMPARE(fixture.stored("Unicode"), QStringLiteral("0"));
+    QVERIFY(!form.runHost().countOptions().unicodeWords);
+    fixture.interaction().queueOpenFileNames({"/srv/stop.txt"});
+    QTest::mouseClick(words.Command1, Qt::LeftButton);
+    QCOMPARE(fixture.stored("StopList"), QStringLiteral("/srv/stop.txt"));
+    QCOMPARE(words.Label7->text(), QStringLiteral("stop.txt"));
+    // Cancelling the dialog keeps the file; "No file" drops it.
+    QTest::mouseClick(words.Command1, Qt::LeftButton);
+    QCOMPARE(words.leaveOut().stopListFiles, QStringList{"/srv/stop.txt"});
+    QTest::mouseClick(words.Command2, Qt::LeftButton);
+    QCOMPARE(fixture.stored("StopList"), QString());
+    words.Spin1->setValue(5);
+    QCOMPARE(fixture.stored("MinLength"), QStringLiteral("5"));
+
+    Form1 &again = fixture.restart(true);
+    QCOMPARE(again.wordOptions->leaveOut(), (WordFilterChoice{{}, {}, 5}));
+    QVERIFY(!again.wordOptions->Check4->isChecked());
 }
 
 void Form1Test::placementOnlyInNormalState()

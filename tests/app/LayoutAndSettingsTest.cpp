@@ -140,6 +140,20 @@ void LayoutAndSettingsTest::settingsRead_data()
     QTest::newRow("Option2 6 NUL 0") << "Option2" << QStringLiteral("6%10").arg(QChar(0)) << 0;
     QTest::newRow("TabControl1 sign alone") << "TabControl1"
                                             << "-" << 0;
+    QTest::newRow("Unicode absent") << "Unicode"
+                                    << "<none>" << 0;
+    QTest::newRow("Unicode 1") << "Unicode"
+                               << "1" << 1;
+    QTest::newRow("Unicode 2") << "Unicode"
+                               << "2" << 0;
+    QTest::newRow("MinLength absent") << "MinLength"
+                                      << "<none>" << 1;
+    QTest::newRow("MinLength 4") << "MinLength"
+                                 << "4" << 4;
+    QTest::newRow("MinLength 0") << "MinLength"
+                                 << "0" << 1;
+    QTest::newRow("MinLength 1001") << "MinLength"
+                                    << "1001" << 1;
 }
 
 void LayoutAndSettingsTest::settingsRead()
@@ -163,6 +177,10 @@ void LayoutAndSettingsTest::settingsRead()
         read = settings.tabIndex();
     else if (key == QLatin1String("ShowAgain"))
         read = settings.showAgain();
+    else if (key == QLatin1String("Unicode"))
+        read = settings.unicodeWords();
+    else if (key == QLatin1String("MinLength"))
+        read = settings.minimumLength();
     QCOMPARE(read, value);
 }
 
@@ -178,13 +196,17 @@ void LayoutAndSettingsTest::settingsWrittenAsText()
         settings.setTabIndex(1);
         settings.setShowAgain(1);
         settings.setPlacement("Left", 2250);
+        settings.setUnicodeWords(true);
+        settings.setStopWordLanguages({"de", "en"});
+        settings.setStopListFile("/home/ann/stop words.txt");
+        settings.setMinimumLength(3);
         // On disk at once, before the store object goes away.
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray ini = file.readAll();
         QVERIFY(ini.startsWith("[Tallivorn]\n"));
-        for (const char *line :
-             {"Check1=1\n", "Option1=False\n", "Option2=True\n", "TabControl1=1\n", "ShowAgain=1\n", "Left=2250\n"})
+        for (const char *line : {"Check1=1\n", "Option1=False\n", "Option2=True\n", "TabControl1=1\n", "ShowAgain=1\n",
+                                 "Left=2250\n", "Unicode=1\n", "StopWords=\"de,en\"\n", "MinLength=3\n"})
             QVERIFY2(ini.contains(line), line);
     }
     QSettings store(path, QSettings::IniFormat);
@@ -193,6 +215,10 @@ void LayoutAndSettingsTest::settingsWrittenAsText()
     QCOMPARE(settings.option1(), false);
     QCOMPARE(settings.option2(), true);
     QCOMPARE(settings.tabIndex(), 1);
+    QCOMPARE(settings.unicodeWords(), true);
+    QCOMPARE(settings.stopWordLanguages(), QStringList({"de", "en"}));
+    QCOMPARE(settings.stopListFile(), QString("/home/ann/stop words.txt"));
+    QCOMPARE(settings.minimumLength(), 3);
 }
 
 QTEST_GUILESS_MAIN(LayoutAndSettingsTest)

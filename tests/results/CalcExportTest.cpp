@@ -272,6 +272,33 @@ TEST_F(CalcExportTest, TheReportIsASecondSheetFiles)
     }
 }
 
+// Words in every language reach the sheet as they are.
+TEST_F(CalcExportTest, AccentedAndChineseWordsArriveAsTheyAre)
+{
+    QTemporaryDir dir;
+    ScriptedInteraction ui(dir.filePath("settings.ini"));
+    SpreadsheetExport exporter(ui, {}, officeSettings());
+    ResultTable table;
+    table.reset({{"Words", 1500}, {"Count", 1000}});
+    table.appendRows({}, {{"caf\u00e9", 2}, {"\u53d7\u6b22\u8fce", 1}});
+
+    const auto before = documents();
+    exporter.run(table, {true, true}, FilesReport());
+    EXPECT_EQ(ui.prompts().size(), 0) << ui.prompts().value(0).text.toStdString();
+    uno::Reference<sheet::XSpreadsheetDocument> document;
+    for (const auto &candidate : documents()) {
+        if (std::find(before.begin(), before.end(), candidate) == before.end())
+            document = candidate;
+    }
+    ASSERT_TRUE(document.is());
+    uno::Reference<sheet::XSpreadsheet> sheet(
+        uno::Reference<container::XIndexAccess>(document->getSheets(), uno::UNO_QUERY_THROW)->getByIndex(0),
+        uno::UNO_QUERY_THROW);
+    EXPECT_EQ(cellAt(sheet, 0, 1), "text:caf\u00e9");
+    EXPECT_EQ(cellAt(sheet, 0, 2), "text:\u53d7\u6b22\u8fce");
+    EXPECT_EQ(cellAt(sheet, 1, 2), "number:1");
+}
+
 TEST_F(CalcExportTest, AnOfficeThatStopsAnsweringPartWayIsGivenUpWithinTheLimit)
 {
     const pid_t officeGroup = office->officeProcess();

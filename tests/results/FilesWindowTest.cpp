@@ -357,7 +357,7 @@ void FilesWindowTest::workbookGetsTheSecondSheet()
     m_ui->queueSaveFileName(path);
     m_form->SaveExcel();
     QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
-    const QString sheet = workbookPart(path, QStringLiteral("xl/worksheets/sheet2.xml"));
+    const QString sheet = ZipPart(path, QStringLiteral("xl/worksheets/sheet2.xml"));
     QVERIFY2(sheet.contains(QStringLiteral("<t>/data/a=b.pdf</t>")), qPrintable(sheet));
     QVERIFY2(sheet.contains(QStringLiteral("<c r=\"B2\"><v>8</v></c>")), qPrintable(sheet));
 }

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -35,15 +34,6 @@ protected:
         m_form.reset();
         m_main.reset();
         m_ui.reset();
-    }
-
-    // A part of an .xlsx workbook as stored in it, such as "xl/worksheets/sheet1.xml".
-    static QString workbookPart(const QString &workbook, const QString &part)
-    {
-        QProcess unzip;
-        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), workbook, part});
-        unzip.waitForFinished();
-        return QString::fromUtf8(unzip.readAllStandardOutput());
     }
 
     QTemporaryDir m_folder;

@@ -88,7 +88,7 @@ void Form2Test::excelWithoutOfficeEndsInWorkbook()
     QVERIFY(!m_form->isSaving());
     QVERIFY(m_form->commandAction(1004)->isEnabled());
 
-    const QString sheet = workbookPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QString sheet = ZipPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
     // Row 2 (the unticked "abc") stays empty; row 3 holds "a" and the number 7.
     QVERIFY2(!sheet.contains(QStringLiteral("r=\"A2\"")), qPrintable(sheet));
     QVERIFY2(sheet.contains(QStringLiteral("<c r=\"B3\" s=\""))
