@@ -1,5 +1,6 @@
 #include "ResultsView.h"
 
+#include "counting/ResultTable.h"
 #include "results/ResultsModel.h"
 
 #include <QAction>
@@ -156,7 +157,7 @@ void ResultsView::keyboardSearch(const QString &search)
 {
     // Typing looks for words, which stand in the second column of the per-file layout.
     if (m_model && selectionModel()) {
-        const int wordColumn = m_model->columnCount() == 3 ? 1 : 0;
+        const int wordColumn = m_model->table().wordColumn();
         const QModelIndex current = currentIndex();
         const QModelIndex start =
             current.isValid() ? current.siblingAtColumn(wordColumn) : m_model->index(0, wordColumn);

@@ -18,12 +18,58 @@ qsizetype Utf16Length(const std::string &utf8)
     return units;
 }
 
+qsizetype DigitCount(std::uint64_t n)
+{
+    qsizetype digits = 1;
+    for (; n >= 10; n /= 10)
+        ++digits;
+    return digits;
+}
+
 } // namespace
+
+std::string PerMillionText(std::uint64_t count, std::uint64_t total)
+{
+    if (total == 0)
+        return "0.00";
+    // In hundredths, computed exactly: a double would round 0.125 either way.
+    using Wide = unsigned __int128;
+    const Wide hundredths = (Wide(count) * 200'000'000u + total) / (Wide(2) * total);
+    const auto whole = std::uint64_t(hundredths / 100);
+    const auto cents = unsigned(hundredths % 100);
+    std::string text = std::to_string(whole);
+    text += '.';
+    text += char('0' + cents / 10);
+    text += char('0' + cents % 10);
+    return text;
+}
 
 void ResultTable::reset(std::vector<ResultColumn> columns)
 {
-    m_columns = std::move(columns);
+    m_baseColumns = std::move(columns);
+    m_perFile = m_baseColumns.size() == 3;
+    setOptionalColumns(m_optional);
     clearRows();
+}
+
+void ResultTable::setOptionalColumns(OptionalColumns optional)
+{
+    m_optional = optional;
+    m_columns = m_baseColumns;
+    m_fields.clear();
+    if (m_perFile)
+        m_fields = {Field::Tag, Field::Word, Field::Count};
+    else
+        m_fields = {Field::Word, Field::Count};
+    m_fields.resize(m_columns.size(), Field::Count);
+    if (m_optional.files) {
+        m_columns.push_back({QStringLiteral("Files"), 800});
+        m_fields.push_back(Field::Files);
+    }
+    if (m_optional.perMillion) {
+        m_columns.push_back({QStringLiteral("Per million"), 1300});
+        m_fields.push_back(Field::PerMillion);
+    }
 }
 
 void ResultTable::clearRows()
@@ -32,27 +78,43 @@ void ResultTable::clearRows()
     m_rows.shrink_to_fit();
     m_tags.clear();
     m_tagsUtf8.clear();
+    m_tagWords.clear();
+    m_words = 0;
 }
 
 void ResultTable::appendRows(const QString &fileTag, std::vector<WordCount> &&rows)
 {
+    std::uint64_t words = 0;
+    for (const WordCount &row : rows)
+        words += row.count;
+    appendRows(fileTag, std::move(rows), words);
+}
+
+void ResultTable::appendRows(const QString &fileTag, std::vector<WordCount> &&rows, std::uint64_t words)
+{
+    m_words += words;
     if (rows.empty())
         return;
     const auto tag = std::uint32_t(m_tags.size());
     m_tags.push_back(fileTag);
     m_tagsUtf8.push_back(fileTag.toUtf8());
+    m_tagWords.push_back(words);
     // One growth for the whole batch, still geometric so that many small files stay linear.
     if (m_rows.capacity() < m_rows.size() + rows.size())
         m_rows.reserve(std::max(m_rows.size() + rows.size(), 2 * m_rows.capacity()));
     for (WordCount &row : rows)
-        m_rows.push_back(Row{std::move(row.word), row.count, tag});
+        m_rows.push_back(Row{std::move(row.word), row.count, tag, std::uint32_t(row.files)});
 }
 
 ResultTable::Field ResultTable::fieldOf(int column) const
 {
-    if (isPerFile())
-        return column == 0 ? Field::Tag : column == 1 ? Field::Word : Field::Count;
-    return column == 0 ? Field::Word : Field::Count;
+    return m_fields[std::size_t(column)];
+}
+
+// In the per-file layout a row is one file's, and so is the total it is divided by.
+std::string ResultTable::perMillionOf(const Row &row) const
+{
+    return PerMillionText(row.count, m_perFile ? m_tagWords[row.tag] : m_words);
 }
 
 QString ResultTable::cell(qsizetype row, int column) const
@@ -65,6 +127,10 @@ QString ResultTable::cell(qsizetype row, int column) const
         return QString::fromUtf8(r.word.data(), qsizetype(r.word.size()));
     case Field::Count:
         return QString::number(r.count);
+    case Field::Files:
+        return QString::number(filesOf(r));
+    case Field::PerMillion:
+        return QString::fromStdString(perMillionOf(r));
     }
     return {};
 }
@@ -77,12 +143,12 @@ qsizetype ResultTable::cellLength(qsizetype row, int column) const
         return m_tags[r.tag].size();
     case Field::Word:
         return Utf16Length(r.word);
-    case Field::Count: {
-        qsizetype digits = 1;
-        for (std::uint64_t n = r.count; n >= 10; n /= 10)
-            ++digits;
-        return digits;
-    }
+    case Field::Count:
+        return DigitCount(r.count);
+    case Field::Files:
+        return DigitCount(filesOf(r));
+    case Field::PerMillion:
+        return qsizetype(perMillionOf(r).size());
     }
     return 0;
 }
@@ -100,6 +166,14 @@ void ResultTable::appendCellUtf8(qsizetype row, int column, QByteArray &out) con
     case Field::Count:
         out += QByteArray::number(r.count);
         break;
+    case Field::Files:
+        out += QByteArray::number(filesOf(r));
+        break;
+    case Field::PerMillion: {
+        const std::string text = perMillionOf(r);
+        out.append(text.data(), qsizetype(text.size()));
+        break;
+    }
     }
 }
 
@@ -121,6 +195,14 @@ void ResultTable::appendCell(qsizetype row, int column, QString &out) const
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, r.count).ptr;
         out += QLatin1StringView(digits, end - digits);
+        break;
+    }
+    case Field::Files:
+        out += QString::number(filesOf(r));
+        break;
+    case Field::PerMillion: {
+        const std::string text = perMillionOf(r);
+        out += QLatin1StringView(text.data(), qsizetype(text.size()));
         break;
     }
     }

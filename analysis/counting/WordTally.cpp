@@ -72,10 +72,12 @@ void WordTally::addPadded(const char *word, std::size_t length)
     addPadded(word, length, 1);
 }
 
-void WordTally::addPadded(const char *word, std::size_t length, std::uint64_t count)
+void WordTally::addPadded(const char *word, std::size_t length, std::uint64_t count, std::uint32_t files)
 {
     const Key key = keyOf(word, length);
     Slot &slot = find(key);
+    if (!m_files.empty())
+        m_files[std::size_t(&slot - m_slots.data())] += files;
     if (slot.count != 0) {
         slot.count += count;
         return;
@@ -98,12 +100,28 @@ std::uint64_t WordTally::count(std::string_view word) const
     return find(keyOf(padded.data(), word.size())).count;
 }
 
+std::uint64_t WordTally::files(std::string_view word) const
+{
+    if (m_files.empty())
+        return 0;
+    std::string padded(word);
+    padded.append(Padding, '\0');
+    const Slot &slot = find(keyOf(padded.data(), word.size()));
+    return m_files[std::size_t(&slot - m_slots.data())];
+}
+
 void WordTally::grow()
 {
     std::vector<Slot> old(m_slots.size() * 2);
     old.swap(m_slots);
+    std::vector<std::uint32_t> oldFiles;
+    if (!m_files.empty()) {
+        oldFiles.assign(m_slots.size(), 0);
+        oldFiles.swap(m_files);
+    }
     const std::size_t mask = m_slots.size() - 1;
-    for (const Slot &slot : old) {
+    for (std::size_t at = 0; at < old.size(); ++at) {
+        const Slot &slot = old[at];
         if (slot.count == 0)
             continue;
         // The hash is not kept in the slot; the words are at hand to compute it again.
@@ -111,6 +129,8 @@ void WordTally::grow()
         while (m_slots[i].count != 0)
             i = (i + 1) & mask;
         m_slots[i] = slot;
+        if (!oldFiles.empty())
+            m_files[i] = oldFiles[at];
     }
 }
 
@@ -122,9 +142,20 @@ void WordTally::merge(const WordTally &other)
     }
 }
 
+void WordTally::mergeFile(const WordTally &file)
+{
+    if (m_files.empty())
+        m_files.assign(m_slots.size(), 0);
+    for (const Slot &slot : file.m_slots) {
+        if (slot.count != 0)
+            addPadded(file.m_words.data() + slot.offset, slot.length, slot.count, 1);
+    }
+}
+
 void WordTally::clear()
 {
     m_slots.assign(InitialSlots, Slot{});
+    m_files.clear();
     m_words.assign(Padding, '\0');
     m_used = 0;
 }
@@ -146,7 +177,9 @@ std::vector<WordCount> WordTally::sortedRows() const
     });
     std::vector<WordCount> rows;
     rows.reserve(used.size());
-    for (const Slot *slot : used)
-        rows.push_back(WordCount{std::string(wordAt(*slot)), slot->count});
+    for (const Slot *slot : used) {
+        const std::uint64_t files = m_files.empty() ? 0 : m_files[std::size_t(slot - m_slots.data())];
+        rows.push_back(WordCount{std::string(wordAt(*slot)), slot->count, files});
+    }
     return rows;
 }

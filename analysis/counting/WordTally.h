@@ -24,13 +24,19 @@ public:
     void addPadded(const char *word, std::size_t length);
     // Adds every word of the other tally with its count.
     void merge(const WordTally &other);
+    // merge() for the tally of one whole file, which also counts the file once for each of
+    // its words: the tally then knows in how many files a word occurs.
+    void mergeFile(const WordTally &file);
     void clear();
 
     std::size_t distinctCount() const { return m_used; }
     std::uint64_t count(std::string_view word) const;
+    // The files merged with mergeFile() that hold the word.
+    std::uint64_t files(std::string_view word) const;
 
     // One entry per distinct word: least frequent first, equal counts in the order of the
-    // words' character codes (upper-case letters before lower-case).
+    // words' character codes (upper-case letters before lower-case). Their files are those
+    // of mergeFile(), or 0 for a tally that never merged a file.
     std::vector<WordCount> sortedRows() const;
 
 private:
@@ -49,13 +55,16 @@ private:
         std::uint64_t hash;
     };
 
-    void addPadded(const char *word, std::size_t length, std::uint64_t count);
+    void addPadded(const char *word, std::size_t length, std::uint64_t count, std::uint32_t files = 0);
     static Key keyOf(const char *word, std::size_t length);
     std::string_view wordAt(const Slot &slot) const;
     Slot &find(const Key &key) const;
     void grow();
 
     mutable std::vector<Slot> m_slots;
+    // Beside the slots, one a slot, once mergeFile() was used: kept apart so that the tallies
+    // that never need them stay as compact.
+    std::vector<std::uint32_t> m_files;
     std::string m_words;
     std::size_t m_used = 0;
 };

@@ -147,13 +147,25 @@ void AnalysisRun::appendRows(const QString &fileTag, const WordTally &tally, int
 void AnalysisRun::combinedMode()
 {
     WordTally tally;
+    // Each file is counted into a tally of its own first, which then tells the joined one
+    // which words the file holds.
+    const bool files = m_host.countsWordFiles();
+    WordTally fileTally;
     Totals joined;
     const int rows = m_pass->rows();
     for (int row = 0; row < rows; ++row) {
         const QString &textPath = m_pass->textPath(row);
         if (textPath.isEmpty() || !FileExists(textPath))
             continue;
-        step(520, [&] { joined += scanTextFile(row, tally); });
+        if (files) {
+            fileTally.clear();
+            step(520, [&] {
+                joined += scanTextFile(row, fileTally);
+                tally.mergeFile(fileTally);
+            });
+        } else {
+            step(520, [&] { joined += scanTextFile(row, tally); });
+        }
         step(521, [&] { m_pass->releaseText(row); });
     }
     // The joined text is counted once, as one text.

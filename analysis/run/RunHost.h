@@ -31,6 +31,9 @@ public:
     // What a count is, as the option controls say it at this moment.
     virtual CountOptions countOptions() const = 0;
     virtual bool promptForPasswords() const = 0; // the password box holds exactly 1
+    // Whether the combined table learns in how many files each word occurs (its "Files"
+    // column), which costs a tally per file.
+    virtual bool countsWordFiles() const { return true; }
 
     virtual void setProgress(int percent) = 0;
     virtual void setBusy(bool busy) = 0;
