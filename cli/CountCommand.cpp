@@ -59,6 +59,7 @@ QString CountCommand::fileAt(int row) const
 void CountCommand::resetTable(const std::vector<ResultColumn> &columns)
 {
     m_table.reset(columns);
+    m_table.setOptionalColumns(m_options.columns);
 }
 
 void CountCommand::appendRows(const QString &fileTag, std::vector<WordCount> &&rows)

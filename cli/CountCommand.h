@@ -33,6 +33,8 @@ struct CommandOptions
     int jobs = 0;
     // Which words the printed table shows; a partial keeps them all.
     WordFilter filter;
+    // The printed table's columns after Count (--range, --per-million).
+    OptionalColumns columns;
 };
 
 // True once a signal asked the command (a run or a merge) to stop.
@@ -64,6 +66,8 @@ public:
     QString fileAt(int row) const override;
     CountOptions countOptions() const override { return m_options.count; }
     bool promptForPasswords() const override { return !m_options.password.isEmpty(); }
+    // Only for a table that shows them, or a partial, whose merge may.
+    bool countsWordFiles() const override { return m_options.columns.files || m_recorder; }
     int converterCount() const override;
     void setProgress(int) override {}
     void setBusy(bool) override {}

@@ -25,6 +25,7 @@ int MergeCommand::printTable(bool tsv)
     PartialMerge merge(m_partials, *this);
     configure(merge);
     merge.setFilter(m_filter);
+    merge.setOptionalColumns(m_columns);
     return merge.printTable(m_out, tsv);
 }
 

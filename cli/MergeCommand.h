@@ -15,6 +15,8 @@ public:
 
     // The words printTable() shows; the summary and a merged partial are not filtered.
     void setFilter(const WordFilterChoice &choice) { m_filter = choice; }
+    // The columns printTable() adds after Count (--range, --per-million).
+    void setOptionalColumns(const OptionalColumns &columns) { m_columns = columns; }
 
     // The exit status of one run over the whole list; 2 when the partials were refused.
     int printTable(bool tsv);
@@ -42,4 +44,5 @@ private:
     std::FILE *m_out;
     std::FILE *m_err;
     WordFilterChoice m_filter;
+    OptionalColumns m_columns;
 };

@@ -80,6 +80,12 @@ struct Options
     QCommandLineOption minLength{QStringLiteral("min-length"),
                                  QStringLiteral("Leave words shorter than N letters (1 to 1000) out of the table."),
                                  QStringLiteral("N")};
+    QCommandLineOption range{QStringLiteral("range"),
+                             QStringLiteral("Add the column Files: in how many of the listed files each word occurs.")};
+    QCommandLineOption perMillion{QStringLiteral("per-million"),
+                                  QStringLiteral("Add the column Per million: each word's count for every million "
+                                                 "words, with two decimals (in a per-file table, of the file's "
+                                                 "words).")};
     QCommandLineOption merge{QStringLiteral("merge"),
                              QStringLiteral("Merge the partial results of every shard of a list (the arguments) into "
                                             "the table of one run over the whole list.")};
@@ -122,6 +128,7 @@ int runMerge(const QCommandLineParser &parser, const Options &o)
         return usageError(built.error);
     MergeCommand command(partials, stdout, stderr);
     command.setFilter(filter);
+    command.setOptionalColumns({parser.isSet(o.range), parser.isSet(o.perMillion)});
     if (parser.isSet(o.partial))
         return command.writePartial(parser.value(o.partial));
     if (parser.isSet(o.summary))
@@ -168,6 +175,7 @@ int runCount(const QCommandLineParser &parser, const Options &o)
     if (!built.ok())
         return usageError(built.error);
     options.filter = std::move(built.filter);
+    options.columns = {parser.isSet(o.range), parser.isSet(o.perMillion)};
     QString partialPath;
     if (parser.isSet(o.partial)) {
         partialPath = parser.value(o.partial);
@@ -236,7 +244,8 @@ int main(int argc, char *argv[])
     parser.addVersionOption();
     const Options o;
     parser.addOptions({o.perFile, o.matchCase, o.unicode, o.password, o.text, o.tsv, o.filesFrom, o.null, o.shard,
-                       o.partial, o.jobs, o.merge, o.summary, o.stopList, o.stopWords, o.minLength});
+                       o.partial, o.jobs, o.merge, o.summary, o.stopList, o.stopWords, o.minLength, o.range,
+                       o.perMillion});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The files to count (with --merge: the partials)."),
                                  QStringLiteral("FILE..."));

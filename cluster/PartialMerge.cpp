@@ -129,24 +129,58 @@ void PartialMerge::tellLeftOut()
         m_host.warn(LeftOutText(m_filter.leftOut()));
 }
 
+std::vector<QString> PartialMerge::titles(std::vector<QString> base) const
+{
+    if (m_columns.files)
+        base.push_back(QStringLiteral("Files"));
+    if (m_columns.perMillion)
+        base.push_back(QStringLiteral("Per million"));
+    return base;
+}
+
 int PartialMerge::printCombined(std::FILE *out, bool tsv)
 {
     MessageLog log;
     Totals sum;
     if (!logMessages(log) || !m_partials.sumTotals(sum))
         return failure();
+    if (const PartialReader *older = m_columns.files ? m_partials.withoutWordFiles() : nullptr) {
+        m_host.refuse(older->fileName(), QStringLiteral("its words do not say in how many files they occur: a version "
+                                                        "of tallivorn-count before --range wrote it; count its shard "
+                                                        "again"));
+        return Refused;
+    }
 
+    // With "Files" a word's files travel behind it through the order, after a TAB, which no
+    // word holds.
     CountOrder order(m_budget);
-    qsizetype wordWidth = 5; // "Words"
-    qsizetype countWidth = 5;
+    std::vector<qsizetype> widths{5, 5}; // "Words", "Count"
+    if (m_columns.files)
+        widths.push_back(5); // "Files"
+    if (m_columns.perMillion)
+        widths.push_back(11); // "Per million"
+    const auto words = std::uint64_t(sum.words);
+    std::string payload;
     std::uint64_t distinct = 0; // whatever the filter leaves out, as one run has them
-    const bool merged = m_partials.mergeWords([&](std::string_view word, std::uint64_t count) {
+    const bool merged = m_partials.mergeWords([&](std::string_view word, std::uint64_t count, std::uint64_t files) {
         ++distinct;
         if (!m_filter.admit(word, count))
             return;
-        order.add(word, count);
-        wordWidth = std::max(wordWidth, qsizetype(word.size()));
-        countWidth = std::max(countWidth, TableWriter::CountWidth(count));
+        std::size_t column = 2;
+        if (m_columns.files) {
+            payload.assign(word);
+            payload += '\t';
+            payload += std::to_string(files);
+            order.add(payload, count);
+            widths[column] = std::max(widths[column], TableWriter::CountWidth(files));
+            ++column;
+        } else {
+            order.add(word, count);
+        }
+        if (m_columns.perMillion)
+            widths[column] = std::max(widths[column], qsizetype(PerMillionText(count, words).size()));
+        widths[0] = std::max(widths[0], qsizetype(word.size()));
+        widths[1] = std::max(widths[1], TableWriter::CountWidth(count));
     });
     if (!merged || !m_partials.allEnded())
         return failure();
@@ -159,11 +193,21 @@ int PartialMerge::printCombined(std::FILE *out, bool tsv)
         m_host.message(QStringLiteral("No text was found in PDF(s)."), {});
 
     TableWriter table(out, tsv);
-    table.writeHead(counters.totals, {QStringLiteral("Words"), QStringLiteral("Count")}, {wordWidth, countWidth});
+    table.writeHead(counters.totals, titles({QStringLiteral("Words"), QStringLiteral("Count")}), widths);
     std::uint64_t written = 0;
     const bool finished = order.finish([&](std::string_view word, std::uint64_t count) {
+        std::string_view files;
+        if (m_columns.files) {
+            const std::size_t tab = word.rfind('\t');
+            files = word.substr(tab + 1);
+            word = word.substr(0, tab);
+        }
         table.cell(word);
         table.countCell(count);
+        if (m_columns.files)
+            table.cell(files);
+        if (m_columns.perMillion)
+            table.cell(PerMillionText(count, words));
         table.endRow();
         return ++written % (1 << 16) != 0 || !m_host.stopRequested();
     });
@@ -186,6 +230,12 @@ int PartialMerge::printPerFile(std::FILE *out, bool tsv)
         return failure();
     RunCounters counters;
     std::vector<qsizetype> widths{8, 5, 5}; // "Filename", "Words", "Count"
+    // A row is one file's: it occurs in that file, and per million is of the file's words.
+    const std::size_t perMillionColumn = 3 + (m_columns.files ? 1 : 0);
+    if (m_columns.files)
+        widths.push_back(5); // "Files"
+    if (m_columns.perMillion)
+        widths.push_back(11); // "Per million"
     std::uint64_t rows = 0;
     const bool checked = m_partials.mergeFiles([&](PartialReader &reader) {
         counters.addText(reader.totals(), 630, 650, log);
@@ -199,6 +249,10 @@ int PartialMerge::printPerFile(std::FILE *out, bool tsv)
                 shown = true;
                 widths[1] = std::max(widths[1], qsizetype(reader.word().size()));
                 widths[2] = std::max(widths[2], TableWriter::CountWidth(reader.count()));
+                if (m_columns.perMillion) {
+                    const std::string perMillion = PerMillionText(reader.count(), std::uint64_t(reader.totals().words));
+                    widths[perMillionColumn] = std::max(widths[perMillionColumn], qsizetype(perMillion.size()));
+                }
             }
         } while (reader.kind() == PartialReader::Kind::Row);
         if (shown)
@@ -213,14 +267,15 @@ int PartialMerge::printPerFile(std::FILE *out, bool tsv)
 
     // Second pass: the rows, file after file.
     TableWriter table(out, tsv);
-    table.writeHead(counters.totals, {QStringLiteral("Filename"), QStringLiteral("Words"), QStringLiteral("Count")},
-                    widths);
+    table.writeHead(counters.totals,
+                    titles({QStringLiteral("Filename"), QStringLiteral("Words"), QStringLiteral("Count")}), widths);
     if (!m_partials.reopenAtData())
         return failure();
     const bool written = m_partials.mergeFiles([&](PartialReader &reader) {
         const QByteArray tag = reader.text().toUtf8();
         const std::string_view tagBytes(tag.constData(), std::size_t(tag.size()));
         const qsizetype tagUnits = reader.text().size();
+        const auto fileWords = std::uint64_t(reader.totals().words);
         while (true) {
             if (!m_partials.advance(reader))
                 return false;
@@ -231,6 +286,10 @@ int PartialMerge::printPerFile(std::FILE *out, bool tsv)
             table.cell(tagBytes, tagUnits);
             table.cell(reader.word());
             table.countCell(reader.count());
+            if (m_columns.files)
+                table.cell("1");
+            if (m_columns.perMillion)
+                table.cell(PerMillionText(reader.count(), fileWords));
             table.endRow();
         }
     });
@@ -327,8 +386,11 @@ int PartialMerge::writePartial(QIODevice &out, const QString &name)
         merged = m_partials.sumTotals(sum);
         if (merged) {
             writer.totals(sum);
-            merged = m_partials.mergeWords(
-                [&writer](std::string_view word, std::uint64_t count) { writer.word(word, count); });
+            // Files are kept only where every partial tells them.
+            const bool files = m_partials.withoutWordFiles() == nullptr;
+            merged = m_partials.mergeWords([&](std::string_view word, std::uint64_t count, std::uint64_t inFiles) {
+                writer.word(word, count, files ? inFiles : 0);
+            });
         }
     }
     if (!merged || !m_partials.allEnded())

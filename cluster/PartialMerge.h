@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cluster/PartialSet.h"
+#include "counting/ResultTable.h"
 #include "counting/WordFilter.h"
 
 #include <QString>
@@ -36,6 +37,9 @@ public:
     // The words printTable() shows, cleaned as the partials were counted. Without one it
     // shows every word.
     void setFilter(const WordFilterChoice &choice) { m_filterChoice = choice; }
+    // The columns printTable() adds after Count, as one run adds them. "Files" in the combined
+    // layout needs partials whose words carry their files; others are refused.
+    void setOptionalColumns(const OptionalColumns &columns) { m_columns = columns; }
 
     // 0 with rows, 1 without (after "No text was found in PDF(s)."), Refused, or Stopped: the
     // status of one run, whatever the filter leaves out. A filter that left words out says
@@ -56,6 +60,7 @@ private:
     int printCombined(std::FILE *out, bool tsv);
     int printPerFile(std::FILE *out, bool tsv);
     bool buildFilter();
+    std::vector<QString> titles(std::vector<QString> base) const;
     void tellLeftOut();
 
     PartialSet m_partials;
@@ -63,4 +68,5 @@ private:
     std::size_t m_budget;
     WordFilterChoice m_filterChoice;
     WordFilter m_filter;
+    OptionalColumns m_columns;
 };

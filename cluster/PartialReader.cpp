@@ -313,12 +313,21 @@ bool PartialReader::parseFile(const QByteArrayView *f, std::size_t count)
 }
 
 // The fields of a "w" or "r" record: a word and its count.
-bool PartialReader::readWordCount(QByteArrayView fields)
+bool PartialReader::readWordCount(QByteArrayView fields, bool withFiles)
 {
     const qsizetype tab = fields.indexOf('\t');
     const QByteArrayView word = tab < 0 ? fields : fields.first(tab);
-    if (tab < 0 || !IsWord(word, m_header.options.unicodeWords) || !ParseNumber(fields.sliced(tab + 1), m_count)
-        || m_count == 0)
+    QByteArrayView count = tab < 0 ? QByteArrayView() : fields.sliced(tab + 1);
+    m_files = 0;
+    // A word of the combined counts may say in how many files it occurs, a number from 1 to
+    // its count.
+    if (const qsizetype filesTab = withFiles ? count.indexOf('\t') : -1; filesTab >= 0) {
+        if (!ParseNumber(count.sliced(filesTab + 1), m_files) || m_files == 0)
+            return damaged(QStringLiteral("a malformed word row"));
+        count = count.first(filesTab);
+    }
+    if (tab < 0 || !IsWord(word, m_header.options.unicodeWords) || !ParseNumber(count, m_count) || m_count == 0
+        || m_files > m_count)
         return damaged(QStringLiteral("a malformed word row"));
     m_word = std::string_view(word.data(), std::size_t(word.size()));
     return true;
@@ -340,8 +349,12 @@ bool PartialReader::addWordCount()
 // Combined mode: a distinct word of the shard, in byte order, after the totals.
 bool PartialReader::parseWord(QByteArrayView fields)
 {
-    if (!readWordCount(fields))
+    if (!readWordCount(fields, true))
         return false;
+    if (m_hasWord && m_wordFiles != (m_files > 0))
+        return damaged(QStringLiteral("words with and without their files"));
+    m_hasWord = true;
+    m_wordFiles = m_files > 0;
     if (m_header.options.perFile() || m_section != CountsSection || !m_totalsSeen)
         return damaged(QStringLiteral("a word row out of place"));
     if (m_hasPrevious && !(m_previousWord < m_word))

@@ -57,6 +57,9 @@ public:
     // Word and Row: valid until the next call of next().
     std::string_view word() const { return m_word; }
     std::uint64_t count() const { return m_count; }
+    // Word: in how many of the partial's files it occurs; 0 for a partial written before the
+    // words carried it.
+    std::uint64_t files() const { return m_files; }
 
 private:
     bool fail(const QString &reason);
@@ -81,7 +84,7 @@ private:
     bool parseRow(QByteArrayView fields);
     bool parseClosing(const QByteArrayView *fields, std::size_t count);
 
-    bool readWordCount(QByteArrayView fields);
+    bool readWordCount(QByteArrayView fields, bool withFiles = false);
     bool addWordCount();
     bool enterSection(int rank);
     bool checkPosition(QByteArrayView field);
@@ -101,6 +104,7 @@ private:
     std::int64_t m_rows = 0;
     std::string_view m_word;
     std::uint64_t m_count = 0;
+    std::uint64_t m_files = 0;
     FileReport m_report;
     std::int64_t m_reportRecords = 0;
 
@@ -115,4 +119,6 @@ private:
     std::string m_previousWord;
     std::uint64_t m_previousCount = 0;
     bool m_hasPrevious = false;
+    bool m_hasWord = false;
+    bool m_wordFiles = false; // the words read so far carry their files
 };

@@ -94,5 +94,5 @@ void PartialRecorder::write(PartialWriter &writer)
     writer.totals(m_combined);
     std::sort(m_words.begin(), m_words.end(), [](const WordCount &a, const WordCount &b) { return a.word < b.word; });
     for (const WordCount &row : m_words)
-        writer.word(row.word, row.count);
+        writer.word(row.word, row.count, row.files);
 }

@@ -206,7 +206,17 @@ bool PartialSet::mergeMessages(PartialReader::Kind kind, const std::function<voi
     return true;
 }
 
-bool PartialSet::mergeWords(const std::function<void(std::string_view, std::uint64_t)> &each)
+const PartialReader *PartialSet::withoutWordFiles() const
+{
+    // A reader stands on its first word, which says it as all its words do.
+    for (const auto &reader : m_readers) {
+        if (reader->kind() == PartialReader::Kind::Word && reader->files() == 0)
+            return reader.get();
+    }
+    return nullptr;
+}
+
+bool PartialSet::mergeWords(const std::function<void(std::string_view, std::uint64_t, std::uint64_t)> &each)
 {
     auto byWord = [](const PartialReader &a, const PartialReader &b) { return a.word() < b.word(); };
     ReaderHeap<decltype(byWord)> heap(byWord);
@@ -219,14 +229,16 @@ bool PartialSet::mergeWords(const std::function<void(std::string_view, std::uint
         // The word is copied: a reader's next record may overwrite the bytes it points to.
         word.assign(heap.top().word());
         std::uint64_t sum = 0;
+        std::uint64_t files = 0;
         do {
             PartialReader &reader = heap.top();
             sum += reader.count();
+            files += reader.files();
             if (!advance(reader))
                 return false;
             heap.topChanged(reader.kind() == PartialReader::Kind::Word);
         } while (!heap.isEmpty() && heap.top().word() == word);
-        each(word, sum);
+        each(word, sum, files);
     }
     return true;
 }

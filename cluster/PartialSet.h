@@ -35,8 +35,12 @@ public:
     bool mergeMessages(PartialReader::Kind kind, const std::function<void(const PartialReader &)> &each);
     // Combined mode: the sum of the totals records.
     bool sumTotals(Totals &sum);
-    // Combined mode: every word once, in byte order, with its counts summed.
-    bool mergeWords(const std::function<void(std::string_view, std::uint64_t)> &each);
+    // Combined mode, past the totals: the first partial whose words do not say in how many
+    // files they occur (a version before them wrote it); null when every one's do.
+    const PartialReader *withoutWordFiles() const;
+    // Combined mode: every word once, in byte order, with its counts summed and the files it
+    // occurs in summed (0 where a partial does not tell them).
+    bool mergeWords(const std::function<void(std::string_view, std::uint64_t count, std::uint64_t files)> &each);
     // Per-file mode: calls `each` for every file, in list order, with its reader on the file's
     // record; `each` reads the file's rows with advance() and leaves the reader after them.
     bool mergeFiles(const std::function<bool(PartialReader &)> &each);

@@ -107,12 +107,16 @@ void PartialWriter::totals(const Totals &totals)
     appendLine("totals\t" + TotalsFields(totals));
 }
 
-void PartialWriter::word(std::string_view word, std::uint64_t count)
+void PartialWriter::word(std::string_view word, std::uint64_t count, std::uint64_t files)
 {
     m_buffer += "w\t";
     m_buffer.append(word.data(), qsizetype(word.size()));
     m_buffer += '\t';
     appendCount(count);
+    if (files > 0) {
+        m_buffer += '\t';
+        appendCount(files);
+    }
     endLine();
 }
 

@@ -30,7 +30,8 @@ public:
     // A listed file's row of the per-file report, at its place in the whole list.
     void fileReport(std::int64_t position, const FileReport &report);
     void totals(const Totals &totals);
-    void word(std::string_view word, std::uint64_t count);
+    // `files`: in how many of the shard's files the word occurs; 0 leaves the field out.
+    void word(std::string_view word, std::uint64_t count, std::uint64_t files = 0);
     void file(std::int64_t position, const QString &tag, const Totals &totals, std::int64_t rows);
     void row(std::string_view word, std::uint64_t count);
     // A record line of another partial, without its LF, copied as it is.

@@ -86,6 +86,8 @@ struct Partial
     std::vector<FileReport> report;
     // Extra records written before the counts, as a later version of the format may add them.
     QList<QByteArray> extraLines;
+    // The words say in how many files they occur, as partials do since the "Files" column.
+    bool wordFiles = false;
 };
 
 // Writes the partial that a run over shards `p.shards` of `list` gives.
@@ -131,17 +133,20 @@ void WritePartial(const QString &path, const std::vector<Listed> &list, const Pa
     } else {
         Totals totals;
         std::map<std::string, std::uint64_t> words;
+        std::map<std::string, std::uint64_t> files;
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (!held(i) || list[i].unreadable)
                 continue;
             totals += list[i].text;
-            for (const auto &[word, count] : list[i].words)
+            for (const auto &[word, count] : list[i].words) {
                 words[word] += count;
+                ++files[word];
+            }
         }
         totals.words = std::int64_t(WordSum(words));
         writer.totals(totals);
         for (const auto &[word, count] : words)
-            writer.word(word, count);
+            writer.word(word, count, p.wordFiles ? files[word] : 0);
     }
     ASSERT_TRUE(writer.finish());
 }
@@ -172,6 +177,39 @@ QByteArray ExpectedTsv(const std::vector<Listed> &list, bool perFile)
            + "\nCharacter Count With Spaces\t" + QByteArray::number(totals.charactersWithSpaces)
            + "\nCharacter Count Without Spaces\t" + QByteArray::number(totals.charactersWithoutSpaces) + "\n\n"
            + (perFile ? "Filename\tWords\tCount\n" : "Words\tCount\n") + rows;
+}
+
+// The TSV rows one run prints with --range and --per-million: a word's files are the listed
+// files that hold it (a file listed twice counts twice), per million is of all words, or in
+// the per-file layout of the file's.
+QByteArray ExpectedColumnsTsv(const std::vector<Listed> &list, bool perFile)
+{
+    std::map<std::string, std::uint64_t> all;
+    std::map<std::string, std::uint64_t> files;
+    QByteArray rows;
+    for (const Listed &file : list) {
+        if (file.unreadable)
+            continue;
+        for (const auto &[word, count] : file.words) {
+            all[word] += count;
+            ++files[word];
+        }
+        if (perFile) {
+            for (const auto &[count, word] : TableOrder(file.words))
+                rows += file.path.toUtf8() + '\t' + QByteArray::fromStdString(word) + '\t' + QByteArray::number(count)
+                        + "\t1\t" + QByteArray::fromStdString(PerMillionText(count, WordSum(file.words))) + '\n';
+        }
+    }
+    if (!perFile) {
+        for (const auto &[count, word] : TableOrder(all))
+            rows += QByteArray::fromStdString(word) + '\t' + QByteArray::number(count) + '\t'
+                    + QByteArray::number(files[word]) + '\t'
+                    + QByteArray::fromStdString(PerMillionText(count, WordSum(all))) + '\n';
+    }
+    QByteArray table = ExpectedTsv(list, perFile);
+    table.truncate(table.indexOf("\n\n") + 2);
+    return table + (perFile ? "Filename\tWords\tCount\tFiles\tPer million\n" : "Words\tCount\tFiles\tPer million\n")
+           + rows;
 }
 
 // The stderr lines one run prints for the list, in its order: unreadable files, then PDFs
@@ -247,7 +285,7 @@ protected:
     }
 
     Outcome Print(const QStringList &partials, bool tsv = true, std::size_t budget = 0, bool stop = false,
-                  bool summary = false)
+                  bool summary = false, OptionalColumns columns = {})
     {
         Outcome outcome;
         outcome.host.stop = stop;
@@ -255,6 +293,7 @@ protected:
         std::size_t size = 0;
         std::FILE *out = open_memstream(&buffer, &size);
         PartialMerge merge(partials, outcome.host);
+        merge.setOptionalColumns(columns);
         if (budget)
             merge.setMemoryBudget(budget);
         outcome.status = summary ? merge.printSummary(out, tsv) : merge.printTable(out, tsv);
@@ -659,5 +698,96 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Missing", [](QStringList &s, const QString &) { QFile::remove(s[1]); }, "shard-2.part",
                 "cannot read: No such file or directory"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PartialMergeTest, RangeAndPerMillionAreThoseOfOneRunInMemoryAndSpilled)
+{
+    // Files listed twice: the list repeats itself.
+    std::vector<Listed> list = MakeList(17, 30, 7);
+    const std::vector<Listed> again = list;
+    list.insert(list.end(), again.begin(), again.end());
+    for (const bool perFile : {false, true}) {
+        Partial p;
+        p.options.layout = perFile ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
+        p.wordFiles = true;
+        const QStringList shards = WriteShards(list, 3, p);
+        for (const std::size_t budget : {std::size_t(0), std::size_t(300)}) {
+            const Outcome merged = Print(shards, true, budget, false, false, {true, true});
+            EXPECT_EQ(merged.status, 0);
+            EXPECT_EQ(merged.out, ExpectedColumnsTsv(list, perFile)) << perFile << " " << budget;
+            EXPECT_EQ(merged.host.refusals, QStringList());
+        }
+        // Without the columns, the same table as before them.
+        EXPECT_EQ(Print(shards).out, ExpectedTsv(list, perFile));
+    }
+}
+
+TEST_F(PartialMergeTest, AlignedColumnsArePaddedToTheirTitles)
+{
+    std::vector<Listed> list(2);
+    list[0].path = "a.pdf";
+    list[0].words = {{"cat", 2}, {"ox", 1}};
+    list[1].path = "b.pdf";
+    list[1].words = {{"cat", 1}};
+    Partial p;
+    p.wordFiles = true;
+    const Outcome merged = Print(WriteShards(list, 2, p), false, 0, false, false, {true, true});
+    EXPECT_EQ(merged.status, 0);
+    EXPECT_EQ(merged.out, QByteArray(" Word count: 4\n Line Count: 0\n Character Count With Spaces: 0\n"
+                                     " Character Count Without Spaces: 0\n\n"
+                                     "Words\tCount\tFiles\tPer million\t\n"
+                                     "ox   \t1    \t1    \t250000.00  \t\n"
+                                     "cat  \t3    \t2    \t750000.00  \t\n"));
+}
+
+// Partials written before the words carried their files still merge as before, and with
+// --per-million, which needs nothing more; --range over them is refused.
+TEST_F(PartialMergeTest, RangeOverPartialsWithoutTheWordsFilesIsRefused)
+{
+    const std::vector<Listed> list = MakeList(9, 20, 3);
+    Partial older;
+    QStringList shards = WriteShards(list, 2, older);
+    const Outcome refused = Print(shards, true, 0, false, false, {true, false});
+    EXPECT_EQ(refused.status, PartialMerge::Refused);
+    EXPECT_EQ(refused.out, QByteArray());
+    EXPECT_EQ(refused.host.refusals, QStringList{Path("shard-1.part")
+                                                 + ": its words do not say in how many files they occur: a version of "
+                                                   "tallivorn-count before --range wrote it; count its shard again"});
+    const Outcome perMillion = Print(shards, true, 0, false, false, {false, true});
+    EXPECT_EQ(perMillion.status, 0);
+    // The table with both columns, less its "Files".
+    const QByteArray both = ExpectedColumnsTsv(list, false);
+    const qsizetype tableStart = both.indexOf("\n\n") + 2;
+    QByteArray expected = both.first(tableStart);
+    for (const QByteArray &line : both.sliced(tableStart).split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QList<QByteArray> fields = line.split('\t');
+        fields.removeAt(2);
+        expected += fields.join('\t') + '\n';
+    }
+    EXPECT_EQ(perMillion.out, expected);
+
+    // Mixed with a newer partial the files are dropped from a merged partial, which still merges.
+    Partial newer;
+    newer.wordFiles = true;
+    newer.shards = ShardSet::single(2, 2);
+    WritePartial(shards[1], list, newer);
+    RecordingHost host;
+    const QByteArray merged = MergeToPartial(shards, host);
+    EXPECT_EQ(host.refusals, QStringList());
+    EXPECT_FALSE(merged.isEmpty());
+    EXPECT_EQ(Print({Path("merged.part")}).out, ExpectedTsv(list, false));
+    EXPECT_EQ(Print({Path("merged.part")}, true, 0, false, false, {true, false}).status, PartialMerge::Refused);
+    // Newer partials all round keep them.
+    WritePartial(shards[0], list, [] {
+        Partial p;
+        p.wordFiles = true;
+        p.shards = ShardSet::single(1, 2);
+        return p;
+    }());
+    RecordingHost again;
+    MergeToPartial(shards, again);
+    EXPECT_EQ(Print({Path("merged.part")}, true, 0, false, false, {true, true}).out, ExpectedColumnsTsv(list, false));
+}
 
 } // namespace

@@ -33,6 +33,7 @@ struct Record
     std::int64_t rows = 0;
     std::string word{};
     std::uint64_t count = 0;
+    std::uint64_t files = 0; // of a word, when its partial tells them
     FileReport report{};
 
     bool operator==(const Record &) const = default;
@@ -100,6 +101,7 @@ std::optional<Partial> read(const QByteArray &bytes)
         case PartialReader::Kind::Row:
             record.word = std::string(reader.word());
             record.count = reader.count();
+            record.files = reader.files();
             break;
         case PartialReader::Kind::End:
             break;
@@ -133,7 +135,7 @@ QByteArray write(const Partial &partial)
             writer.totals(r.totals);
             break;
         case PartialReader::Kind::Word:
-            writer.word(r.word, r.count);
+            writer.word(r.word, r.count, r.files);
             break;
         case PartialReader::Kind::File:
             writer.file(r.position, r.text, r.totals, r.rows);
