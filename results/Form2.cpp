@@ -1,8 +1,10 @@
 #include "Form2.h"
 #include "report/TableText.h"
 
+#include "base/UserInteraction.h"
 #include "results/FilesWindow.h"
 #include "results/LinkLabel.h"
+#include "results/ResultColumnsMenu.h"
 #include "results/ResultsModel.h"
 #include "results/ResultsView.h"
 #include "widgets/ClientAreaWatcher.h"
@@ -100,6 +102,7 @@ void Form2::createControls()
     ListView1->setAccessibleName(QStringLiteral("Results"));
     ListView1->setFont(font);
     ListView1->setResultsModel(m_model);
+    m_columnsMenu = new ResultColumnsMenu(m_interaction.settings(), *ListView1);
     setFocusProxy(ListView1);
     placeControls();
 }
@@ -196,8 +199,10 @@ void Form2::resetTable(const std::vector<ResultColumn> &columns)
     m_model->resetTable(columns);
     m_wordFilter.clearLeftOut();
     Label6->hide();
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        ListView1->horizontalHeader()->resizeSection(int(c), PixelsFromTwips(columns[c].widthTwips));
+    // The run's columns, and the optional ones chosen after them.
+    const std::vector<ResultColumn> &shown = m_table.columns();
+    for (std::size_t c = 0; c < shown.size(); ++c)
+        ListView1->horizontalHeader()->resizeSection(int(c), PixelsFromTwips(shown[c].widthTwips));
 }
 
 void Form2::setWordFilter(const WordFilter &filter)
@@ -207,9 +212,13 @@ void Form2::setWordFilter(const WordFilter &filter)
 
 void Form2::appendRows(const QString &fileTag, std::vector<WordCount> &&rows)
 {
+    // "Per million" divides by the words of the documents, those left out included.
+    std::uint64_t words = 0;
+    for (const WordCount &row : rows)
+        words += row.count;
     if (!m_wordFilter.filtersNothing())
         std::erase_if(rows, [this](const WordCount &row) { return !m_wordFilter.admit(row.word, row.count); });
-    m_model->appendRows(fileTag, std::move(rows));
+    m_model->appendRows(fileTag, std::move(rows), words);
 }
 
 qsizetype Form2::rowCount() const

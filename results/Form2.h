@@ -18,6 +18,7 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QToolBar;
+class ResultColumnsMenu;
 class ResultsModel;
 class ResultsView;
 class UserInteraction;
@@ -76,6 +77,8 @@ public:
     // True while a save builds or writes its text; the other saves and Back wait meanwhile.
     bool isSaving() const { return m_saving; }
     ResultsModel &model() { return *m_model; }
+    // The table's context menu "Columns".
+    ResultColumnsMenu &columnsMenu() { return *m_columnsMenu; }
     const FilesReport &filesReport() const { return m_filesReport; }
     // Null until it is first opened.
     FilesWindow *filesWindow() const { return m_filesWindow; }
@@ -128,6 +131,7 @@ private:
     ResultTable m_table;
     WordFilter m_wordFilter;
     ResultsModel *m_model = nullptr;
+    ResultColumnsMenu *m_columnsMenu = nullptr;
     FilesReport m_filesReport;
     FilesWindow *m_filesWindow = nullptr;
     QWidget *m_mainWindow = nullptr;

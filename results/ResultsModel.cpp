@@ -77,16 +77,37 @@ void ResultsModel::resetTable(const std::vector<ResultColumn> &columns)
     emit ticksChanged();
 }
 
-void ResultsModel::appendRows(const QString &fileTag, std::vector<WordCount> &&rows)
+void ResultsModel::appendRows(const QString &fileTag, std::vector<WordCount> &&rows, std::uint64_t words)
 {
-    if (rows.empty())
+    if (rows.empty()) {
+        m_table.appendRows(fileTag, {}, words);
         return;
+    }
     const int first = int(m_table.rowCount());
     beginInsertRows({}, first, first + int(rows.size()) - 1);
-    m_table.appendRows(fileTag, std::move(rows));
+    m_table.appendRows(fileTag, std::move(rows), words);
     m_ticks.resize(std::size_t(m_table.rowCount()), false);
     endInsertRows();
     emit ticksChanged();
+}
+
+void ResultsModel::setOptionalColumns(const OptionalColumns &optional)
+{
+    const OptionalColumns shown = m_table.optionalColumns();
+    if (shown == optional)
+        return;
+    const int base = columnCount() - int(shown.files) - int(shown.perMillion);
+    if (columnCount() > base) {
+        beginRemoveColumns({}, base, columnCount() - 1);
+        m_table.setOptionalColumns({});
+        endRemoveColumns();
+    }
+    const int added = int(optional.files) + int(optional.perMillion);
+    if (added > 0) {
+        beginInsertColumns({}, base, base + added - 1);
+        m_table.setOptionalColumns(optional);
+        endInsertColumns();
+    }
 }
 
 void ResultsModel::clearRows()

@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include <cstdint>
+
 class ResultTable;
+struct OptionalColumns;
 struct ResultColumn;
 struct WordCount;
 
@@ -27,8 +30,11 @@ public:
 
     // Removes every row and column and creates the given columns.
     void resetTable(const std::vector<ResultColumn> &columns);
-    // Appends one file's rows (or, in the combined layout, all of them), unticked.
-    void appendRows(const QString &fileTag, std::vector<WordCount> &&rows);
+    // Appends one file's rows (or, in the combined layout, all of them), unticked. `words`
+    // is the file's word total (all files' in the combined layout), rows left out included.
+    void appendRows(const QString &fileTag, std::vector<WordCount> &&rows, std::uint64_t words);
+    // Shows or hides the columns after Count; rows and ticks stay.
+    void setOptionalColumns(const OptionalColumns &optional);
     // Removes every row; the columns stay.
     void clearRows();
 

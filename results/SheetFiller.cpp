@@ -39,8 +39,11 @@ SheetCell SheetCellOf(const ResultTable &table, qsizetype row, int column)
     if (column == 0)
         return SheetCell::makeText(utf8.toStdString());
     utf8.replace("=", "");
-    const bool digitsOnly = !utf8.isEmpty() && utf8.size() <= MaxNumberDigits
-                            && std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= '0' && c <= '9'; });
+    // Counts, and the per-million values with their two decimals ("12.50"), are numbers.
+    const qsizetype point = utf8.size() >= 4 && utf8[utf8.size() - 3] == '.' ? utf8.size() - 3 : -1;
+    bool digitsOnly = !utf8.isEmpty() && utf8.size() - (point >= 0 ? 1 : 0) <= MaxNumberDigits;
+    for (qsizetype i = 0; digitsOnly && i < utf8.size(); ++i)
+        digitsOnly = i == point || (utf8[i] >= '0' && utf8[i] <= '9');
     if (digitsOnly)
         return SheetCell::makeNumber(utf8.toDouble());
     return SheetCell::makeText(utf8.toStdString());

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -31,9 +32,12 @@ size_t characterCount(const std::string &utf8)
     return size_t(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
+// As a sheet shows a count or a per-million value: fixed, with no more decimals than it has.
 size_t printedLength(double number)
 {
-    return std::to_string(std::int64_t(number)).size();
+    char digits[64];
+    const auto result = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
+    return size_t(result.ptr - digits);
 }
 
 // Column widths are in characters of the default font; a sheet allows at most 255.

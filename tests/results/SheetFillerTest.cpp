@@ -69,6 +69,45 @@ TEST(SheetFiller, TickedRowsLandBelowTheHeadersAndUntickedRowsStayEmpty)
     EXPECT_EQ(SheetRowsNeeded(table, RowsTwoAndFiveTicked), 6);
 }
 
+TEST(SheetFiller, TheOptionalColumnsTravelThroughTheSheetStreamAsNumbers)
+{
+    struct Case
+    {
+        OptionalColumns columns;
+        std::map<std::pair<std::int64_t, int>, SheetCell> cells;
+        std::string fit;
+    };
+    const Case cases[] = {
+        {{}, {{{0, 0}, text("Words")}, {{0, 1}, text("Count")}, {{2, 0}, text("cat")}, {{2, 1}, number(2)}}, "fit 2"},
+        {{true, true},
+         {{{0, 0}, text("Words")},
+          {{0, 1}, text("Count")},
+          {{0, 2}, text("Files")},
+          {{0, 3}, text("Per million")},
+          {{2, 0}, text("cat")},
+          {{2, 1}, number(2)},
+          {{2, 2}, number(1)},
+          {{2, 3}, number(666666.67)}},
+         "fit 4"},
+    };
+    for (const Case &c : cases) {
+        ResultTable table;
+        table.reset({{"Words", 6300}, {"Count", 1000}});
+        table.setOptionalColumns(c.columns);
+        table.appendRows({}, {{"ox", 1, 1}, {"cat", 2, 1}});
+        // What the window writes to the office helper, read back as the helper reads it.
+        std::string bytes;
+        SheetStreamWriter writer([&bytes](std::string_view chunk) { bytes.append(chunk); });
+        FillSheet(table, {false, true}, writer);
+        writer.finish();
+        std::istringstream in(bytes);
+        RecordingSpreadsheet sheet;
+        ASSERT_EQ(ReplaySheetStream(in, sheet), "");
+        EXPECT_EQ(sheet.cells, c.cells);
+        EXPECT_EQ(sheet.calls.back(), c.fit);
+    }
+}
+
 TEST(SheetFiller, NoTickedRowsGiveTheHeaderRowOnly)
 {
     ResultTable table;
