@@ -1,7 +1,9 @@
 // Writes the input of a merge benchmark: PARTS partials of one combined count holding
 // DISTINCT distinct words in all, each word in COPIES of them (so DISTINCT x COPIES rows), and
-// the same data as sorted "word TAB count" files for a sort-based pipeline.
-//   make_partials FOLDER PARTS DISTINCT [COPIES [SEED]]
+// the same data as sorted "word TAB count" files for a sort-based pipeline. With FILES=1 the
+// words say in how many files they occur, as a shard's words do for --range (1 to 4, never
+// more than the count).
+//   make_partials FOLDER PARTS DISTINCT [COPIES [SEED [FILES]]]
 // gives FOLDER/K.part and FOLDER/K.tsv for K = 1..PARTS.
 #include "cluster/PartialWriter.h"
 
@@ -56,7 +58,7 @@ std::uint64_t MakeCount(SplitMix &random)
 int main(int argc, char **argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: make_partials FOLDER PARTS DISTINCT [COPIES [SEED]]\n");
+        std::fprintf(stderr, "usage: make_partials FOLDER PARTS DISTINCT [COPIES [SEED [FILES]]]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -64,6 +66,7 @@ int main(int argc, char **argv)
     const std::size_t distinct = std::strtoull(argv[3], nullptr, 10);
     const int copies = argc > 4 ? std::atoi(argv[4]) : 2;
     SplitMix random{argc > 5 ? std::strtoull(argv[5], nullptr, 10) : 11};
+    const bool withFiles = argc > 6 && std::atoi(argv[6]) == 1;
     if (parts < 1 || copies < 1 || copies > parts) {
         std::fprintf(stderr, "make_partials: COPIES must be from 1 to PARTS\n");
         return 2;
@@ -124,7 +127,8 @@ int main(int argc, char **argv)
     for (std::size_t i = 0; i < words.size(); ++i) {
         for (std::size_t c = 0; c < chosen[i].size(); ++c) {
             const std::uint32_t part = chosen[i][c];
-            writers[part]->word(words[i], counts[i][c]);
+            const std::uint64_t files = withFiles ? std::min<std::uint64_t>(counts[i][c], 1 + i % 4) : 0;
+            writers[part]->word(words[i], counts[i][c], files);
             std::fprintf(tsvFiles[part], "%s\t%llu\n", words[i].c_str(), (unsigned long long)counts[i][c]);
         }
     }
