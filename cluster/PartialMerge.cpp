@@ -3,6 +3,7 @@
 #include "base/FileHelpers.h"
 #include "cluster/CountOrder.h"
 #include "cluster/PartialWriter.h"
+#include "counting/PerMillion.h"
 #include "report/ErrorReport.h"
 #include "report/FilesReportText.h"
 #include "report/TableWriter.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 // The run's messages in the order one run shows them, kept in a private temporary file until
@@ -161,27 +163,35 @@ int PartialMerge::printCombined(std::FILE *out, bool tsv)
         widths.push_back(11); // "Per million"
     const auto words = std::uint64_t(sum.words);
     std::string payload;
+    std::uint64_t maxCount = 0;
+    std::uint64_t maxFiles = 0;
     std::uint64_t distinct = 0; // whatever the filter leaves out, as one run has them
     const bool merged = m_partials.mergeWords([&](std::string_view word, std::uint64_t count, std::uint64_t files) {
         ++distinct;
         if (!m_filter.admit(word, count))
             return;
-        std::size_t column = 2;
         if (m_columns.files) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, files).ptr;
             payload.assign(word);
             payload += '\t';
-            payload += std::to_string(files);
+            payload.append(digits, std::size_t(end - digits));
             order.add(payload, count);
-            widths[column] = std::max(widths[column], TableWriter::CountWidth(files));
-            ++column;
         } else {
             order.add(word, count);
         }
-        if (m_columns.perMillion)
-            widths[column] = std::max(widths[column], qsizetype(PerMillionText(count, words).size()));
         widths[0] = std::max(widths[0], qsizetype(word.size()));
-        widths[1] = std::max(widths[1], TableWriter::CountWidth(count));
+        maxCount = std::max(maxCount, count);
+        maxFiles = std::max(maxFiles, files);
     });
+    // The widest count, files and per million are those of the largest numbers.
+    widths[1] = std::max(widths[1], TableWriter::CountWidth(maxCount));
+    if (m_columns.files)
+        widths[2] = std::max(widths[2], TableWriter::CountWidth(maxFiles));
+    if (m_columns.perMillion && distinct > 0) {
+        char text[PerMillionMaxLength];
+        widths.back() = std::max(widths.back(), qsizetype(WritePerMillion(maxCount, words, text)));
+    }
     if (!merged || !m_partials.allEnded())
         return failure();
 
@@ -206,8 +216,10 @@ int PartialMerge::printCombined(std::FILE *out, bool tsv)
         table.countCell(count);
         if (m_columns.files)
             table.cell(files);
-        if (m_columns.perMillion)
-            table.cell(PerMillionText(count, words));
+        if (m_columns.perMillion) {
+            char text[PerMillionMaxLength];
+            table.cell(std::string_view(text, WritePerMillion(count, words, text)));
+        }
         table.endRow();
         return ++written % (1 << 16) != 0 || !m_host.stopRequested();
     });
@@ -250,8 +262,10 @@ int PartialMerge::printPerFile(std::FILE *out, bool tsv)
                 widths[1] = std::max(widths[1], qsizetype(reader.word().size()));
                 widths[2] = std::max(widths[2], TableWriter::CountWidth(reader.count()));
                 if (m_columns.perMillion) {
-                    const std::string perMillion = PerMillionText(reader.count(), std::uint64_t(reader.totals().words));
-                    widths[perMillionColumn] = std::max(widths[perMillionColumn], qsizetype(perMillion.size()));
+                    char text[PerMillionMaxLength];
+                    const std::size_t length =
+                        WritePerMillion(reader.count(), std::uint64_t(reader.totals().words), text);
+                    widths[perMillionColumn] = std::max(widths[perMillionColumn], qsizetype(length));
                 }
             }
         } while (reader.kind() == PartialReader::Kind::Row);
@@ -288,8 +302,10 @@ int PartialMerge::printPerFile(std::FILE *out, bool tsv)
             table.countCell(reader.count());
             if (m_columns.files)
                 table.cell("1");
-            if (m_columns.perMillion)
-                table.cell(PerMillionText(reader.count(), fileWords));
+            if (m_columns.perMillion) {
+                char text[PerMillionMaxLength];
+                table.cell(std::string_view(text, WritePerMillion(reader.count(), fileWords, text)));
+            }
             table.endRow();
         }
     });

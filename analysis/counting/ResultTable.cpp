@@ -1,4 +1,5 @@
 #include "ResultTable.h"
+#include "counting/PerMillion.h"
 
 #include <algorithm>
 #include <charconv>
@@ -27,22 +28,6 @@ qsizetype DigitCount(std::uint64_t n)
 }
 
 } // namespace
-
-std::string PerMillionText(std::uint64_t count, std::uint64_t total)
-{
-    if (total == 0)
-        return "0.00";
-    // In hundredths, computed exactly: a double would round 0.125 either way.
-    using Wide = unsigned __int128;
-    const Wide hundredths = (Wide(count) * 200'000'000u + total) / (Wide(2) * total);
-    const auto whole = std::uint64_t(hundredths / 100);
-    const auto cents = unsigned(hundredths % 100);
-    std::string text = std::to_string(whole);
-    text += '.';
-    text += char('0' + cents / 10);
-    text += char('0' + cents % 10);
-    return text;
-}
 
 void ResultTable::reset(std::vector<ResultColumn> columns)
 {
@@ -112,9 +97,9 @@ ResultTable::Field ResultTable::fieldOf(int column) const
 }
 
 // In the per-file layout a row is one file's, and so is the total it is divided by.
-std::string ResultTable::perMillionOf(const Row &row) const
+std::size_t ResultTable::perMillionOf(const Row &row, char *out) const
 {
-    return PerMillionText(row.count, m_perFile ? m_tagWords[row.tag] : m_words);
+    return WritePerMillion(row.count, m_perFile ? m_tagWords[row.tag] : m_words, out);
 }
 
 QString ResultTable::cell(qsizetype row, int column) const
@@ -129,8 +114,10 @@ QString ResultTable::cell(qsizetype row, int column) const
         return QString::number(r.count);
     case Field::Files:
         return QString::number(filesOf(r));
-    case Field::PerMillion:
-        return QString::fromStdString(perMillionOf(r));
+    case Field::PerMillion: {
+        char text[PerMillionMaxLength];
+        return QString::fromLatin1(text, qsizetype(perMillionOf(r, text)));
+    }
     }
     return {};
 }
@@ -147,8 +134,10 @@ qsizetype ResultTable::cellLength(qsizetype row, int column) const
         return DigitCount(r.count);
     case Field::Files:
         return DigitCount(filesOf(r));
-    case Field::PerMillion:
-        return qsizetype(perMillionOf(r).size());
+    case Field::PerMillion: {
+        char text[PerMillionMaxLength];
+        return qsizetype(perMillionOf(r, text));
+    }
     }
     return 0;
 }
@@ -170,8 +159,8 @@ void ResultTable::appendCellUtf8(qsizetype row, int column, QByteArray &out) con
         out += QByteArray::number(filesOf(r));
         break;
     case Field::PerMillion: {
-        const std::string text = perMillionOf(r);
-        out.append(text.data(), qsizetype(text.size()));
+        char text[PerMillionMaxLength];
+        out.append(text, qsizetype(perMillionOf(r, text)));
         break;
     }
     }
@@ -201,8 +190,8 @@ void ResultTable::appendCell(qsizetype row, int column, QString &out) const
         out += QString::number(filesOf(r));
         break;
     case Field::PerMillion: {
-        const std::string text = perMillionOf(r);
-        out += QLatin1StringView(text.data(), qsizetype(text.size()));
+        char text[PerMillionMaxLength];
+        out += QLatin1StringView(text, qsizetype(perMillionOf(r, text)));
         break;
     }
     }

@@ -36,9 +36,6 @@ struct OptionalColumns
     bool operator==(const OptionalColumns &) const = default;
 };
 
-// A count for every million of `total` words, rounded half up to two decimals: "12.50".
-std::string PerMillionText(std::uint64_t count, std::uint64_t total);
-
 // The results table: its columns and its rows in the order the run appended them. Every
 // cell reads as text; rows are kept compact because a run can make millions of them.
 class ResultTable
@@ -86,7 +83,8 @@ private:
     enum class Field { Tag, Word, Count, Files, PerMillion };
     Field fieldOf(int column) const;
     std::uint64_t filesOf(const Row &row) const { return m_perFile ? 1 : row.files; }
-    std::string perMillionOf(const Row &row) const;
+    // Its text at `out` (PerMillionMaxLength characters); its length.
+    std::size_t perMillionOf(const Row &row, char *out) const;
 
     std::vector<ResultColumn> m_baseColumns;
     std::vector<ResultColumn> m_columns;

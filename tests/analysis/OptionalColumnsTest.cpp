@@ -1,3 +1,4 @@
+#include "counting/PerMillion.h"
 #include "counting/ResultTable.h"
 #include "counting/WordTally.h"
 #include "report/TableText.h"
@@ -45,6 +46,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PerMillion,
                                          PerMillionCase{1, 8'000'000, "0.13"}, PerMillionCase{27, 200'000'000, "0.14"},
                                          PerMillionCase{1, 200'000'001, "0.00"}, PerMillionCase{1, 199'999'999, "0.01"},
                                          PerMillionCase{7, 12, "583333.33"}, PerMillionCase{0, 0, "0.00"},
+                                         // Either side of the largest count that 64-bit arithmetic takes.
+                                         PerMillionCase{46'116'860'184, 92'233'720'368, "500000.00"},
+                                         PerMillionCase{46'116'860'185, 92'233'720'370, "500000.00"},
+                                         PerMillionCase{46'116'860'185, 3, "15372286728333333.33"},
                                          // Counts far past what a double holds exactly.
                                          PerMillionCase{18'446'744'073'709'551'615u, 18'446'744'073'709'551'615u,
                                                         "1000000.00"}));

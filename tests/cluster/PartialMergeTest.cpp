@@ -6,6 +6,7 @@
 #include "cluster/CountOrder.h"
 #include "cluster/PartialMerge.h"
 #include "cluster/PartialWriter.h"
+#include "counting/PerMillion.h"
 
 #include <QDir>
 #include <QFile>
