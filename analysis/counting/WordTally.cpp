@@ -160,6 +160,14 @@ void WordTally::clear()
     m_used = 0;
 }
 
+void WordTally::clearKeepingSize()
+{
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
+    m_files.clear();
+    m_words.assign(Padding, '\0');
+    m_used = 0;
+}
+
 std::vector<WordCount> WordTally::sortedRows() const
 {
     std::vector<const Slot *> used;

@@ -28,6 +28,9 @@ public:
     // its words: the tally then knows in how many files a word occurs.
     void mergeFile(const WordTally &file);
     void clear();
+    // clear() that keeps the table's size, for a tally that counts one file after another:
+    // files of like size then do not grow it again each time.
+    void clearKeepingSize();
 
     std::size_t distinctCount() const { return m_used; }
     std::uint64_t count(std::string_view word) const;

@@ -158,7 +158,7 @@ void AnalysisRun::combinedMode()
         if (textPath.isEmpty() || !FileExists(textPath))
             continue;
         if (files) {
-            fileTally.clear();
+            fileTally.clearKeepingSize();
             step(520, [&] {
                 joined += scanTextFile(row, fileTally);
                 tally.mergeFile(fileTally);

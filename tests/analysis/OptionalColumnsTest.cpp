@@ -148,7 +148,7 @@ TEST(WordTallyFiles, KeepsTheFilesWhileTheTableGrows)
     WordTally joined;
     WordTally file;
     for (int f = 0; f < 3; ++f) {
-        file.clear();
+        file.clearKeepingSize(); // what a run does between files
         for (int i = 0; i < 5000 * (f + 1); ++i) {
             std::string word = "w";
             file.add(word += std::to_string(i));
