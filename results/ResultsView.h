@@ -9,7 +9,7 @@ class ResultsModel;
 // selected (Shift and Ctrl extend the selection), a tick box in front of every row and one
 // in the first column's header that ticks or unticks them all. Space ticks or unticks the
 // selected rows; typing a word's first letters jumps to the next row holding it; the context
-// menu ticks or unticks everything.
+// menu ticks or unticks everything, and its "Columns" (ResultColumnsMenu) adds optional ones.
 class ResultsView : public QTableView
 {
     Q_OBJECT

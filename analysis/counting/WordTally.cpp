@@ -162,7 +162,15 @@ void WordTally::clear()
 
 void WordTally::clearKeepingSize()
 {
-    std::fill(m_slots.begin(), m_slots.end(), Slot{});
+    // The size the last file needed, with room for one that is twice as rich: after a large
+    // file, small ones do not each sweep its whole table.
+    std::size_t size = InitialSlots;
+    while (size < 4 * m_used)
+        size *= 2;
+    if (size < m_slots.size())
+        m_slots.assign(size, Slot{});
+    else
+        std::fill(m_slots.begin(), m_slots.end(), Slot{});
     m_files.clear();
     m_words.assign(Padding, '\0');
     m_used = 0;

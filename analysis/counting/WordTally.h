@@ -28,8 +28,8 @@ public:
     // its words: the tally then knows in how many files a word occurs.
     void mergeFile(const WordTally &file);
     void clear();
-    // clear() that keeps the table's size, for a tally that counts one file after another:
-    // files of like size then do not grow it again each time.
+    // clear() that keeps the table as large as its words needed, for a tally that counts one
+    // file after another: files of like size then do not grow it again each time.
     void clearKeepingSize();
 
     std::size_t distinctCount() const { return m_used; }

@@ -160,6 +160,13 @@ TEST(WordTallyFiles, KeepsTheFilesWhileTheTableGrows)
     EXPECT_EQ(joined.files("w5000"), 2u);
     EXPECT_EQ(joined.files("w14999"), 1u);
     EXPECT_EQ(joined.count("w9999"), 2u);
+    // A small file after the large ones: the words of none of them stay behind.
+    file.clearKeepingSize();
+    file.add("w3");
+    file.add("cat");
+    EXPECT_EQ(file.distinctCount(), 2u);
+    EXPECT_EQ(file.count("w4"), 0u);
+    EXPECT_EQ(file.sortedRows(), (std::vector<WordCount>{{"cat", 1}, {"w3", 1}}));
 }
 
 } // namespace
