@@ -325,6 +325,7 @@ void Form2::ClearResults()
     if (m_saving)
         return;
     m_model->clearRows();
+    m_wordFilter.clearLeftOut();
 }
 
 void Form2::Back()

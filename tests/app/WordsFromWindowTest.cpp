@@ -156,6 +156,7 @@ void WordsFromWindowTest::leaveOutShapesTheTableOnly()
 
     // Every word left out: the totals are still shown, and the note says so.
     results.dispatchCommand(1004);
+    QCOMPARE(results.rowCount(), 0);
     form.wordOptions->Spin1->setValue(10);
     form.Start();
     QVERIFY(results.isVisible());
