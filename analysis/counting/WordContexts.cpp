@@ -28,6 +28,11 @@ bool isContinuation(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+bool isWhite(QChar c)
+{
+    return c.isSpace() || c == QChar(0);
+}
+
 // A run of white space is one space; none at either end.
 QString collapsedWhiteSpace(const QString &text)
 {
@@ -35,7 +40,7 @@ QString collapsedWhiteSpace(const QString &text)
     out.reserve(text.size());
     bool inWhite = false;
     for (const QChar c : text) {
-        if (c.isSpace() || c == QChar(0)) {
+        if (isWhite(c)) {
             inWhite = true;
             continue;
         }
@@ -47,35 +52,50 @@ QString collapsedWhiteSpace(const QString &text)
     return out;
 }
 
-// The number of code points of a string, and its last or first `count` code points.
-qsizetype codePoints(const QString &s)
+// Walks a decoded stretch from the word outwards (backwards for the left context), taking at
+// most `width` code points, a run of white space as one space and none next to the word.
+// `enough` tells whether the stretch held all the context needs, or a longer one is wanted
+// (unless it reaches the text's end).
+QString contextFrom(const QString &stretch, int width, bool backwards, bool &enough)
 {
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < s.size(); ++i)
-        n += !s.at(i).isLowSurrogate() || i == 0 || !s.at(i - 1).isHighSurrogate();
-    return n;
-}
-
-QString lastCodePoints(const QString &s, qsizetype count)
-{
-    qsizetype i = s.size();
-    for (qsizetype taken = 0; i > 0 && taken < count; ++taken) {
-        --i;
-        if (s.at(i).isLowSurrogate() && i > 0 && s.at(i - 1).isHighSurrogate())
-            --i;
+    QString out;
+    out.reserve(2 * width);
+    const qsizetype size = stretch.size();
+    qsizetype i = backwards ? size - 1 : 0;
+    const auto inside = [&](qsizetype at) { return at >= 0 && at < size; };
+    const qsizetype step = backwards ? -1 : 1;
+    while (inside(i) && isWhite(stretch.at(i)))
+        i += step;
+    int taken = 0;
+    bool space = false;
+    while (inside(i) && taken < width) {
+        const QChar c = stretch.at(i);
+        if (isWhite(c)) {
+            space = true;
+            i += step;
+            continue;
+        }
+        if (space) {
+            space = false;
+            out += QLatin1Char(' ');
+            if (++taken == width)
+                break;
+        }
+        out += c;
+        i += step;
+        // The other half of a surrogate pair belongs to the same code point.
+        if (inside(i)
+            && (backwards ? c.isLowSurrogate() && stretch.at(i).isHighSurrogate()
+                          : c.isHighSurrogate() && stretch.at(i).isLowSurrogate())) {
+            out += stretch.at(i);
+            i += step;
+        }
+        ++taken;
     }
-    return s.mid(i);
-}
-
-QString firstCodePoints(const QString &s, qsizetype count)
-{
-    qsizetype i = 0;
-    for (qsizetype taken = 0; i < s.size() && taken < count; ++taken) {
-        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
-            ++i;
-        ++i;
-    }
-    return s.left(i);
+    enough = taken == width;
+    if (backwards)
+        std::reverse(out.begin(), out.end());
+    return out.trimmed();
 }
 
 QString decoded(std::span<const char> text, std::int64_t begin, std::int64_t end)
@@ -83,17 +103,18 @@ QString decoded(std::span<const char> text, std::int64_t begin, std::int64_t end
     return QString::fromUtf8(text.data() + begin, qsizetype(end - begin));
 }
 
-// Reads further back or on until the context has a character to spare, or the text ends:
-// long runs of white space (blank pages) shrink to one space.
+// Reads further back or on until the context is complete, or the text ends: long runs of
+// white space (blank pages) shrink to one space.
 QString leftContext(std::span<const char> text, std::int64_t end, int width)
 {
     for (std::int64_t reach = 4 * std::int64_t(width) + 16;; reach *= 4) {
         std::int64_t begin = std::max<std::int64_t>(0, end - reach);
         for (int i = 0; i < 3 && begin > 0 && begin < end && isContinuation(text[std::size_t(begin)]); ++i)
             ++begin;
-        const QString context = collapsedWhiteSpace(decoded(text, begin, end));
-        if (begin == 0 || codePoints(context) > width)
-            return collapsedWhiteSpace(lastCodePoints(context, width));
+        bool enough = false;
+        QString context = contextFrom(decoded(text, begin, end), width, true, enough);
+        if (begin == 0 || enough)
+            return context;
     }
 }
 
@@ -105,9 +126,10 @@ QString rightContext(std::span<const char> text, std::int64_t begin, int width)
         // Not in the middle of a character.
         while (end < size && end > begin && isContinuation(text[std::size_t(end)]))
             --end;
-        const QString context = collapsedWhiteSpace(decoded(text, begin, end));
-        if (end == size || codePoints(context) > width)
-            return collapsedWhiteSpace(firstCodePoints(context, width));
+        bool enough = false;
+        QString context = contextFrom(decoded(text, begin, end), width, false, enough);
+        if (end == size || enough)
+            return context;
     }
 }
 
