@@ -200,7 +200,7 @@ void ContextsWindow::sortBy(ContextOrder order)
     m_order = order;
     SortBox->setCurrentIndex(int(order));
     std::vector<WordContext> contexts = std::move(m_model->contexts());
-    SortContexts(contexts, m_texts, order, Width);
+    SortContexts(contexts, m_texts, order);
     m_model->replace(std::move(contexts));
 }
 

@@ -61,17 +61,52 @@ struct SortKey
     QString asItStands;
 };
 
-// The n-th piece between spaces from the word's side (n from 0), or "".
-QString pieceBeside(const QString &context, bool left, int n)
+bool isWhiteByte(char c)
 {
-    const QStringList pieces = context.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const qsizetype at = left ? pieces.size() - 1 - n : n;
-    return at >= 0 && at < pieces.size() ? pieces.at(at) : QString();
+    return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '\f' || c == '\v' || c == '\0';
+}
+
+// The n-th word (n from 0) beside the occurrence, outwards from it: the pieces of the text
+// between white space that hold a word as the mode cleans one, punctuation skipped; far
+// away, or at the text's end, none.
+SortKey wordBeside(std::span<const char> text, const WordContext &context, bool left, int n, const WordCleaner &clean)
+{
+    constexpr int MostPieces = 64;
+    const auto size = std::int64_t(text.size());
+    std::int64_t p = left ? context.begin : context.begin + context.length;
+    for (int piece = 0, words = 0; piece < MostPieces; ++piece) {
+        std::int64_t from = p;
+        std::int64_t to = p;
+        if (left) {
+            while (to > 0 && isWhiteByte(text[std::size_t(to - 1)]))
+                --to;
+            from = to;
+            while (from > 0 && !isWhiteByte(text[std::size_t(from - 1)]))
+                --from;
+            p = from;
+        } else {
+            while (from < size && isWhiteByte(text[std::size_t(from)]))
+                ++from;
+            to = from;
+            while (to < size && !isWhiteByte(text[std::size_t(to)]))
+                ++to;
+            p = to;
+        }
+        if (from == to)
+            break;
+        const QString asItStands = QString::fromUtf8(text.data() + from, qsizetype(to - from));
+        std::string cleaned = clean(asItStands);
+        if (cleaned.empty())
+            continue;
+        if (words++ == n)
+            return {std::move(cleaned), asItStands};
+    }
+    return {};
 }
 
 } // namespace
 
-void SortContexts(std::vector<WordContext> &contexts, const RunTexts &texts, ContextOrder order, int width,
+void SortContexts(std::vector<WordContext> &contexts, const RunTexts &texts, ContextOrder order,
                   const std::function<void()> &yield)
 {
     const auto inListOrder = [](const WordContext &a, const WordContext &b) {
@@ -85,10 +120,7 @@ void SortContexts(std::vector<WordContext> &contexts, const RunTexts &texts, Con
     const WordCleaner clean = CleanerFor(texts.options());
     std::vector<SortKey> keys(contexts.size());
     for (std::size_t i = 0; i < contexts.size(); ++i) {
-        const ContextLine line = ContextLineOf(texts.bytes(contexts[i].text), contexts[i], width);
-        QString piece = pieceBeside(left ? line.left : line.right, left, n);
-        keys[i].cleaned = clean(piece);
-        keys[i].asItStands = std::move(piece);
+        keys[i] = wordBeside(texts.bytes(contexts[i].text), contexts[i], left, n, clean);
         if (yield && i % 4096 == 4095)
             yield();
     }

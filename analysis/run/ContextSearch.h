@@ -46,9 +46,11 @@ private:
     ContextCursor m_cursor;
 };
 
-// Sorts contexts (found in list order) into the order; a stable sort, so that contexts with
-// the same key stay in list order. The words beside it are the pieces of its context
-// between spaces, compared as the run's mode cleans a word and then as they stand. `yield`
-// is called now and then while the keys are made.
-void SortContexts(std::vector<WordContext> &contexts, const RunTexts &texts, ContextOrder order, int width,
+// Sorts contexts into the order; a stable sort over list order, so that contexts with the
+// same key stay in list order. The words beside an occurrence are the pieces of the text
+// between white space, outwards from it, that hold a word as the run's mode cleans one
+// (punctuation alone is skipped; the context's width does not limit them), compared as
+// cleaned and then as they stand; none sorts first. `yield` is called now and then while
+// the keys are made.
+void SortContexts(std::vector<WordContext> &contexts, const RunTexts &texts, ContextOrder order,
                   const std::function<void()> &yield = {});
