@@ -156,6 +156,16 @@ private slots:
         m_form->contexts().showContexts(rowOf("cat", "text 1.pdf"));
         window()->fillAll();
         QCOMPARE(window()->model().rowCount(), 4);
+        // Every row's word has as many contexts in its file as the row counts.
+        const ResultTable &table = m_form->table();
+        for (int row = 0; row < int(table.rowCount()); ++row) {
+            m_form->contexts().showContexts(row);
+            window()->fillAll();
+            QCOMPARE(window()->model().rowCount(), int(table.count(row)));
+            const std::vector<QStringList> shown = window()->model().shownTable();
+            for (std::size_t r = 1; r < shown.size(); ++r)
+                QCOMPARE(shown[r][0], table.cell(row, 0));
+        }
     }
 
     void theSortOrders_data()
