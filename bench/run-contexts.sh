@@ -4,7 +4,8 @@
 # last, for the most frequent word ("the", over a million times) in both modes of word, and
 # what the texts of such a run take on disk. contexts_benchmark measures the engine and the
 # window on the same kind of text.
-#   bench/run-contexts.sh [SIZE_MB] [WORD] [BUILD_DIR]
+#   [PDF_FOLDER=FOLDER] bench/run-contexts.sh [SIZE_MB] [WORD] [BUILD_DIR]
+# With PDF_FOLDER, the PDFs of that folder (make_pdfs FOLDER 250 100 makes 25,000 pages) too.
 set -euo pipefail
 size_mb=${1:-88}
 word=${2:-the}
@@ -29,3 +30,17 @@ for mode in "" --unicode; do
     echo "  --contexts $word ${mode:-(letters)}: first row after $first ms, all $rows after $(( $(milliseconds) - start )) ms"
   }
 done
+
+# The same from PDFs: FILES documents of PAGES pages (make_pdfs), converted and counted first.
+if [ -n "${PDF_FOLDER:-}" ]; then
+  pdfs=("$PDF_FOLDER"/*.pdf)
+  echo "$PDF_FOLDER: ${#pdfs[@]} PDFs"
+  start=$(milliseconds)
+  "$count" --contexts "$word" "${pdfs[@]}" | {
+    IFS= read -r _header
+    IFS= read -r _first
+    first=$(( $(milliseconds) - start ))
+    rows=$(( $(wc -l) + 1 ))
+    echo "  --contexts $word: first row after $first ms, all $rows after $(( $(milliseconds) - start )) ms"
+  }
+fi
