@@ -101,6 +101,10 @@ int main(int argc, char **argv)
     std::printf("window: sorted by the first word to the left in %lld ms\n", (long long)timer.elapsed());
     std::printf("memory: %ld KiB resident before the window, %ld KiB with it filled and sorted (%zu bytes a row)\n",
                 before, residentKiB(), sizeof(WordContext));
+    timer.restart();
+    window->Copy();
+    std::printf("window: Copy of %lld characters in %lld ms\n", (long long)ui.clipboardText().size(),
+                (long long)timer.elapsed());
     delete window;
     return 0;
 }

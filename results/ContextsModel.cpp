@@ -1,5 +1,7 @@
 #include "ContextsModel.h"
 
+#include "report/FilesReportText.h"
+
 #include "run/ContextSearch.h"
 #include "run/RunTexts.h"
 
@@ -93,4 +95,15 @@ std::vector<QStringList> ContextsModel::shownTable() const
     for (const WordContext &context : m_contexts)
         table.push_back(ContextCells(m_texts, context, m_width));
     return table;
+}
+
+QString ContextsModel::shownText(bool commaSeparated) const
+{
+    const auto line = [commaSeparated](const QStringList &cells) {
+        return commaSeparated ? CommaSeparatedText({cells}) : TabSeparatedText({cells}, u"\n");
+    };
+    QString text = line(ContextsHeader());
+    for (const WordContext &context : m_contexts)
+        text += line(ContextCells(m_texts, context, m_width));
+    return text;
 }

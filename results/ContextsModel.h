@@ -32,8 +32,11 @@ public:
     void replace(std::vector<WordContext> &&contexts);
     std::vector<WordContext> &contexts() { return m_contexts; }
 
-    // The header and every row, as Copy and Save write them.
+    // The header and every row.
     std::vector<QStringList> shownTable() const;
+    // The same as Copy and Save write it: tab-separated with LF line ends, or CSV. Written row
+    // by row, so that a million rows never stand as cells all at once.
+    QString shownText(bool commaSeparated) const;
 
 private:
     const ContextLine &lineOf(int row) const;

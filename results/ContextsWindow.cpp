@@ -1,7 +1,6 @@
 #include "ContextsWindow.h"
 
 #include "base/UserInteraction.h"
-#include "report/FilesReportText.h"
 #include "results/ContextsModel.h"
 #include "results/SaveDestination.h"
 #include "results/TextExport.h"
@@ -207,7 +206,7 @@ void ContextsWindow::sortBy(ContextOrder order)
 void ContextsWindow::Copy()
 {
     fillAll();
-    m_interaction.setClipboardText(TabSeparatedText(m_model->shownTable(), u"\n"));
+    m_interaction.setClipboardText(m_model->shownText(false));
 }
 
 void ContextsWindow::Save()
@@ -220,10 +219,8 @@ void ContextsWindow::Save()
 void ContextsWindow::saveTo(const QString &path)
 {
     fillAll();
-    const std::vector<QStringList> table = m_model->shownTable();
-    const QString text = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? CommaSeparatedText(table)
-                                                                                   : TabSeparatedText(table, u"\n");
-    const QString failure = WriteFileAtomically(path, text.toUtf8());
+    const QString failure = WriteFileAtomically(
+        path, m_model->shownText(path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)).toUtf8());
     if (failure.isEmpty())
         m_interaction.message(QStringLiteral("Done."));
     else
