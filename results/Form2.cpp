@@ -1,10 +1,12 @@
 #include "Form2.h"
 #include "report/TableText.h"
 
+#include "results/ContextsLauncher.h"
 #include "results/FilesWindow.h"
 #include "results/LinkLabel.h"
 #include "results/ResultsModel.h"
 #include "results/ResultsView.h"
+#include "run/RunTexts.h"
 #include "widgets/ClientAreaWatcher.h"
 #include "widgets/CommandBar.h"
 #include "widgets/ControlStyle.h"
@@ -31,6 +33,7 @@ Form2::Form2(UserInteraction &interaction, QWidget *parent)
     })
 {
     createControls();
+    m_contexts = new ContextsLauncher(m_interaction, ListView1, this);
 }
 
 Form2::~Form2()
@@ -194,10 +197,16 @@ void Form2::resetTable(const std::vector<ResultColumn> &columns)
     if (m_saving)
         return;
     m_model->resetTable(columns);
+    m_contexts->release();
     m_wordFilter.clearLeftOut();
     Label6->hide();
     for (std::size_t c = 0; c < columns.size(); ++c)
         ListView1->horizontalHeader()->resizeSection(int(c), PixelsFromTwips(columns[c].widthTwips));
+}
+
+void Form2::keepTexts(std::unique_ptr<RunTexts> texts)
+{
+    m_contexts->keepTexts(std::move(texts));
 }
 
 void Form2::setWordFilter(const WordFilter &filter)
@@ -209,6 +218,7 @@ void Form2::appendRows(const QString &fileTag, std::vector<WordCount> &&rows)
 {
     if (!m_wordFilter.filtersNothing())
         std::erase_if(rows, [this](const WordCount &row) { return !m_wordFilter.admit(row.word, row.count); });
+    m_contexts->textRowsStart(m_model->rowCount());
     m_model->appendRows(fileTag, std::move(rows));
 }
 
@@ -333,6 +343,7 @@ void Form2::Back()
     if (m_saving)
         return;
     ClearResults();
+    m_contexts->release();
     if (m_filesWindow)
         m_filesWindow->close();
     if (m_mainWindow)

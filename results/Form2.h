@@ -12,6 +12,7 @@
 #include <memory>
 
 class ClientAreaWatcher;
+class ContextsLauncher;
 class FilesWindow;
 class LinkLabel;
 class QAction;
@@ -54,6 +55,8 @@ public:
     void setTotals(const Totals &totals) override;
     void setFilesReport(const FilesReport &report) override;
     void showResults() override;
+    bool keepsTexts() const override { return true; }
+    void keepTexts(std::unique_ptr<RunTexts> texts) override;
 
     void CreateStaticBar();
     void Back();
@@ -79,6 +82,8 @@ public:
     const FilesReport &filesReport() const { return m_filesReport; }
     // Null until it is first opened.
     FilesWindow *filesWindow() const { return m_filesWindow; }
+    // The contexts of the table's words, and the run's texts they are read from.
+    ContextsLauncher &contexts() { return *m_contexts; }
     // Label5's caption as plain text: "Files: 12, pages: 480; 7 pages without text".
     static QString FilesCaption(const FilesTotal &total);
     // Label6's caption: "Filter on: 3 distinct words, 40 occurrences left out".
@@ -130,6 +135,7 @@ private:
     ResultsModel *m_model = nullptr;
     FilesReport m_filesReport;
     FilesWindow *m_filesWindow = nullptr;
+    ContextsLauncher *m_contexts = nullptr;
     QWidget *m_mainWindow = nullptr;
     QToolBar *m_toolBar = nullptr;
     ResultsLayout m_layout;
