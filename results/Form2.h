@@ -13,6 +13,7 @@
 
 class ClientAreaWatcher;
 class FilesWindow;
+class FittingCaption;
 class LinkLabel;
 class QAction;
 class QGroupBox;
@@ -83,6 +84,8 @@ public:
     static QString FilesCaption(const FilesTotal &total);
     // Label6's caption: "Filter on: 3 distinct words, 40 occurrences left out".
     static QString FilterNote(const LeftOutWords &leftOut);
+    // Label5's captions as rich text, the whole one first, then shorter ones for less room.
+    static QStringList FilesCaptions(const FilesTotal &total);
     const ResultTable &table() const { return m_table; }
     QToolBar *toolBar() const { return m_toolBar; }
     QAction *commandAction(int id) const;
@@ -134,6 +137,8 @@ private:
     QToolBar *m_toolBar = nullptr;
     ResultsLayout m_layout;
     std::unique_ptr<ClientAreaWatcher> m_clientArea;
+    std::unique_ptr<FittingCaption> m_filesCaption;
+    std::unique_ptr<FittingCaption> m_filterCaption;
     bool m_loaded = false;
     bool m_saving = false;
     SpreadsheetExport m_spreadsheetExport;
