@@ -1,6 +1,7 @@
 #include "Form2.h"
 #include "report/TableText.h"
 
+#include "results/ChartWindow.h"
 #include "results/FilesWindow.h"
 #include "results/FittingCaption.h"
 #include "results/LinkLabel.h"
@@ -138,7 +139,8 @@ void Form2::CreateStaticBar()
                          {{BackCommand, QStringLiteral("Back"), icon("back")},
                           {SaveResultsCommand, QStringLiteral("Save Results"), icon("save-results")},
                           {SaveExcelCommand, QStringLiteral("Save Results As Excel File"), icon("save-excel")},
-                          {SaveClipboardCommand, QStringLiteral("Save Results To Clipboard"), icon("save-clipboard")}},
+                          {SaveClipboardCommand, QStringLiteral("Save Results To Clipboard"), icon("save-clipboard")},
+                          {ChartCommand, QStringLiteral("Chart"), icon("chart")}},
                          [this](int id) { dispatchCommand(id); });
     // Without a menu bar the toolbar's buttons are reached with Tab.
     for (QAction *action : m_toolBar->actions()) {
@@ -176,6 +178,9 @@ void Form2::dispatchCommand(int id)
     case SaveClipboardCommand:
         SaveClipboard();
         break;
+    case ChartCommand:
+        ShowChart();
+        break;
     default:
         break;
     }
@@ -183,7 +188,7 @@ void Form2::dispatchCommand(int id)
 
 void Form2::updateCommandStates()
 {
-    for (const int id : {BackCommand, SaveResultsCommand, SaveExcelCommand, SaveClipboardCommand}) {
+    for (const int id : {BackCommand, SaveResultsCommand, SaveExcelCommand, SaveClipboardCommand, ChartCommand}) {
         if (QAction *action = commandAction(id))
             action->setEnabled(!m_saving);
     }
@@ -336,6 +341,18 @@ void Form2::ShowFiles()
     m_filesWindow->activateWindow();
 }
 
+void Form2::ShowChart()
+{
+    if (!m_chartWindow) {
+        m_chartWindow = new ChartWindow(m_interaction, m_table, this);
+        m_chartWindow->setWindowIcon(windowIcon());
+    }
+    m_chartWindow->setRun(m_filesReport);
+    m_chartWindow->show();
+    m_chartWindow->raise();
+    m_chartWindow->activateWindow();
+}
+
 void Form2::showResults()
 {
     ensureLoaded();
@@ -363,6 +380,8 @@ void Form2::Back()
     ClearResults();
     if (m_filesWindow)
         m_filesWindow->close();
+    if (m_chartWindow)
+        m_chartWindow->close();
     if (m_mainWindow)
         m_mainWindow->show();
     hide();

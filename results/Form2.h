@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class ChartWindow;
 class ClientAreaWatcher;
 class FilesWindow;
 class FittingCaption;
@@ -29,6 +30,7 @@ enum ResultsCommandId : int {
     SaveExcelCommand = 1001,
     SaveClipboardCommand = 1002,
     BackCommand = 1004,
+    ChartCommand = 1005,
 };
 
 // The results window: the four totals of a run in Frame1, the results table in ListView1 and
@@ -80,6 +82,10 @@ public:
     const FilesReport &filesReport() const { return m_filesReport; }
     // Null until it is first opened.
     FilesWindow *filesWindow() const { return m_filesWindow; }
+    // Opens the "Chart" window, drawn anew from the table and the report.
+    void ShowChart();
+    // Null until it is first opened.
+    ChartWindow *chartWindow() const { return m_chartWindow; }
     // Label5's caption as plain text: "Files: 12, pages: 480; 7 pages without text".
     static QString FilesCaption(const FilesTotal &total);
     // Label6's caption: "Filter on: 3 distinct words, 40 occurrences left out".
@@ -133,6 +139,7 @@ private:
     ResultsModel *m_model = nullptr;
     FilesReport m_filesReport;
     FilesWindow *m_filesWindow = nullptr;
+    ChartWindow *m_chartWindow = nullptr;
     QWidget *m_mainWindow = nullptr;
     QToolBar *m_toolBar = nullptr;
     ResultsLayout m_layout;
