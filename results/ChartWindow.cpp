@@ -37,48 +37,51 @@ namespace {
 // The size a chart is saved at when it has never been shown.
 constexpr QSize UnshownSize(960, 640);
 
-void clearChart(QChart &chart)
+// Horizontal bars with a name axis left and a value axis below, empty until drawn.
+void makeBars(QChart &chart, const QString &valueTitle)
 {
-    chart.removeAllSeries();
-    for (QAbstractAxis *axis : chart.axes()) {
-        chart.removeAxis(axis);
-        delete axis;
-    }
-}
-
-// Horizontal bars, the first one at the top, each with its value at its end.
-void drawBars(QChart &chart, const std::vector<ChartBar> &bars, const QString &valueTitle)
-{
-    clearChart(chart);
-    auto *set = new QBarSet(valueTitle);
-    QStringList names;
-    std::uint64_t longest = 0;
-    // The axis draws its first category at the bottom.
-    for (auto bar = bars.rbegin(); bar != bars.rend(); ++bar) {
-        *set << double(bar->value);
-        names << bar->label;
-        longest = std::max(longest, bar->value);
-    }
     auto *series = new QHorizontalBarSeries;
+    auto *set = new QBarSet(valueTitle);
     series->append(set);
     series->setLabelsVisible(true);
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     series->setLabelsPrecision(15); // counts in full, never as 1.2e+06
     chart.addSeries(series);
-    auto *categories = new QBarCategoryAxis;
-    categories->append(names);
-    chart.addAxis(categories, Qt::AlignLeft);
-    series->attachAxis(categories);
+    auto *names = new QBarCategoryAxis;
+    chart.addAxis(names, Qt::AlignLeft);
+    series->attachAxis(names);
     auto *values = new QValueAxis;
     values->setTitleText(valueTitle);
     values->setLabelFormat(QStringLiteral("%.0f"));
-    // Room beyond the longest bar for its label.
-    values->setRange(0, std::max(1.0, double(longest) * 1.15));
-    values->applyNiceNumbers();
     chart.addAxis(values, Qt::AlignBottom);
     series->attachAxis(values);
     // The theme writes the labels white, for inside the bars; beyond them they take the axes' colour.
     set->setLabelColor(values->labelsColor());
+}
+
+// The bars, the first one at the top, each with its value at its end. The series and axes
+// stay: replaced ones would leave their drawings in the scene until the event loop runs.
+void drawBars(QChart &chart, const std::vector<ChartBar> &bars)
+{
+    auto *series = qobject_cast<QHorizontalBarSeries *>(chart.series().constFirst());
+    QBarSet *set = series->barSets().constFirst();
+    auto *names = qobject_cast<QBarCategoryAxis *>(chart.axes(Qt::Vertical).constFirst());
+    auto *values = qobject_cast<QValueAxis *>(chart.axes(Qt::Horizontal).constFirst());
+    QList<qreal> lengths;
+    QStringList labels;
+    std::uint64_t longest = 0;
+    // The axis draws its first category at the bottom.
+    for (auto bar = bars.rbegin(); bar != bars.rend(); ++bar) {
+        lengths << double(bar->value);
+        labels << bar->label;
+        longest = std::max(longest, bar->value);
+    }
+    set->remove(0, set->count());
+    names->setCategories(labels);
+    set->append(lengths);
+    // Room beyond the longest bar for its label.
+    values->setRange(0, std::max(1.0, double(longest) * 1.15));
+    values->applyNiceNumbers();
 }
 
 // The power of ten at or above the value, at least 10: a logarithmic axis ends at decades.
@@ -90,36 +93,41 @@ double decadeAbove(std::uint64_t value)
     return decade;
 }
 
-QLogValueAxis *logAxis(const QString &title, std::uint64_t largest)
+void makeLogAxis(QChart &chart, QXYSeries &series, const QString &title, Qt::Alignment alignment)
 {
     auto *axis = new QLogValueAxis;
     axis->setTitleText(title);
     axis->setBase(10);
     axis->setLabelFormat(QStringLiteral("%g"));
     axis->setMinorTickCount(-1);
-    axis->setRange(1, decadeAbove(largest));
-    return axis;
+    chart.addAxis(axis, alignment);
+    series.attachAxis(axis);
+}
+
+// A line of rank against count, both axes logarithmic.
+void makeRanks(QChart &chart)
+{
+    auto *series = new QLineSeries;
+    series->setName(QStringLiteral("Words"));
+    chart.addSeries(series);
+    makeLogAxis(chart, *series, QStringLiteral("Rank"), Qt::AlignBottom);
+    makeLogAxis(chart, *series, QStringLiteral("Count"), Qt::AlignLeft);
 }
 
 void drawRanks(QChart &chart, const std::vector<RankPoint> &points)
 {
-    clearChart(chart);
-    auto *series = new QLineSeries;
-    series->setName(QStringLiteral("Words"));
+    auto *series = qobject_cast<QLineSeries *>(chart.series().constFirst());
+    QList<QPointF> line;
     std::uint64_t lastRank = 1;
     std::uint64_t largest = 1;
     for (const RankPoint &point : points) {
-        series->append(double(point.rank), double(point.count));
+        line << QPointF(double(point.rank), double(point.count));
         lastRank = std::max(lastRank, point.rank);
         largest = std::max(largest, point.count);
     }
-    chart.addSeries(series);
-    QLogValueAxis *ranks = logAxis(QStringLiteral("Rank"), lastRank);
-    chart.addAxis(ranks, Qt::AlignBottom);
-    series->attachAxis(ranks);
-    QLogValueAxis *counts = logAxis(QStringLiteral("Count"), largest);
-    chart.addAxis(counts, Qt::AlignLeft);
-    series->attachAxis(counts);
+    series->replace(line);
+    chart.axes(Qt::Horizontal).constFirst()->setRange(1.0, decadeAbove(lastRank));
+    chart.axes(Qt::Vertical).constFirst()->setRange(1.0, decadeAbove(largest));
 }
 
 } // namespace
@@ -139,7 +147,9 @@ ChartWindow::ChartWindow(UserInteraction &interaction, const ResultTable &table,
     TopWordsChart = addChart(QStringLiteral("Top words"), QStringLiteral("Top words chart"));
     RankChart = addChart(QStringLiteral("Rank and frequency"), QStringLiteral("Rank and frequency chart"));
     FilesChart = addChart(QStringLiteral("Words per file"), QStringLiteral("Words per file chart"));
-    RankChart->chart()->legend()->hide();
+    makeBars(*TopWordsChart->chart(), QStringLiteral("Count"));
+    makeRanks(*RankChart->chart());
+    makeBars(*FilesChart->chart(), QStringLiteral("Words"));
 
     FileLabel = new QLabel(QStringLiteral("&File:"), this);
     FileChoice = new QComboBox(this);
@@ -198,7 +208,7 @@ void ChartWindow::setRun(const FilesReport &report)
     FileChoice->setVisible(m_table.isPerFile());
     showFile({});
 
-    drawBars(*FilesChart->chart(), WordsPerFile(report), QStringLiteral("Words"));
+    drawBars(*FilesChart->chart(), WordsPerFile(report));
     FilesChart->chart()->setTitle(QStringLiteral("Words per file"));
 }
 
@@ -209,7 +219,7 @@ void ChartWindow::showFile(const QString &fileTag)
         FileChoice->setCurrentIndex(index);
     const std::vector<WordCount> ranked = RankedWords(m_table, fileTag);
     const QString in = fileTag.isEmpty() ? QString() : QStringLiteral(" in ") + fileTag;
-    drawBars(*TopWordsChart->chart(), TopWords(ranked, TopCount), QStringLiteral("Count"));
+    drawBars(*TopWordsChart->chart(), TopWords(ranked, TopCount));
     TopWordsChart->chart()->setTitle(QStringLiteral("The most frequent words") + in);
     drawRanks(*RankChart->chart(), RankFrequencyPoints(ranked));
     RankChart->chart()->setTitle(QStringLiteral("Rank and frequency") + in);
