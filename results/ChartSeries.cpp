@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 
@@ -22,44 +23,55 @@ QStringList ChartFiles(const ResultTable &table)
     return files;
 }
 
-std::vector<WordCount> RankedWords(const ResultTable &table, const QString &fileTag)
+std::vector<ChartWord> ChartWords(const ResultTable &table, const QString &fileTag)
 {
-    std::vector<WordCount> ranked;
+    std::vector<ChartWord> words;
     if (table.isPerFile() && fileTag.isEmpty()) {
         std::unordered_map<std::string_view, std::uint64_t> sums;
         for (qsizetype row = 0; row < table.rowCount(); ++row)
             sums[table.word(row)] += table.count(row);
-        ranked.reserve(sums.size());
+        words.reserve(sums.size());
         for (const auto &[word, count] : sums)
-            ranked.push_back({std::string(word), count});
+            words.push_back({word, count});
     } else {
         for (qsizetype row = 0; row < table.rowCount(); ++row) {
             if (!table.isPerFile() || table.cell(row, 0) == fileTag)
-                ranked.push_back({std::string(table.word(row)), table.count(row)});
+                words.push_back({table.word(row), table.count(row)});
         }
     }
-    std::sort(ranked.begin(), ranked.end(), [](const WordCount &a, const WordCount &b) {
-        return a.count != b.count ? a.count > b.count : a.word < b.word;
-    });
-    return ranked;
+    return words;
 }
 
-std::vector<ChartBar> TopWords(const std::vector<WordCount> &ranked, std::size_t count)
+std::vector<ChartBar> TopWords(const std::vector<ChartWord> &words, std::size_t count)
 {
+    std::vector<ChartWord> top(std::min(count, words.size()));
+    std::partial_sort_copy(words.begin(), words.end(), top.begin(), top.end(),
+                           [](const ChartWord &a, const ChartWord &b) {
+                               return a.count != b.count ? a.count > b.count : a.word < b.word;
+                           });
     std::vector<ChartBar> bars;
-    for (std::size_t i = 0; i < ranked.size() && i < count; ++i)
-        bars.push_back({QString::fromStdString(ranked[i].word), ranked[i].count});
+    bars.reserve(top.size());
+    for (const ChartWord &word : top)
+        bars.push_back({QString::fromUtf8(word.word.data(), qsizetype(word.word.size())), word.count});
     return bars;
 }
 
-std::vector<RankPoint> RankFrequencyPoints(const std::vector<WordCount> &ranked)
+std::vector<RankPoint> RankFrequencyPoints(const std::vector<ChartWord> &words)
 {
+    std::vector<std::uint64_t> counts;
+    counts.reserve(words.size());
+    for (const ChartWord &word : words)
+        counts.push_back(word.count);
+    // A file's rows come least frequent first: reversed, they are ranked already.
+    std::reverse(counts.begin(), counts.end());
+    if (!std::is_sorted(counts.begin(), counts.end(), std::greater<>()))
+        std::sort(counts.begin(), counts.end(), std::greater<>());
     std::vector<RankPoint> points;
-    for (std::size_t i = 0; i < ranked.size(); ++i) {
-        const bool first = i == 0 || ranked[i - 1].count != ranked[i].count;
-        const bool last = i + 1 == ranked.size() || ranked[i + 1].count != ranked[i].count;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        const bool first = i == 0 || counts[i - 1] != counts[i];
+        const bool last = i + 1 == counts.size() || counts[i + 1] != counts[i];
         if (first || last)
-            points.push_back({i + 1, ranked[i].count});
+            points.push_back({i + 1, counts[i]});
     }
     return points;
 }

@@ -217,11 +217,11 @@ void ChartWindow::showFile(const QString &fileTag)
     const int index = FileChoice->findData(fileTag);
     if (index >= 0)
         FileChoice->setCurrentIndex(index);
-    const std::vector<WordCount> ranked = RankedWords(m_table, fileTag);
+    const std::vector<ChartWord> words = ChartWords(m_table, fileTag);
     const QString in = fileTag.isEmpty() ? QString() : QStringLiteral(" in ") + fileTag;
-    drawBars(*TopWordsChart->chart(), TopWords(ranked, TopCount));
+    drawBars(*TopWordsChart->chart(), TopWords(words, TopCount));
     TopWordsChart->chart()->setTitle(QStringLiteral("The most frequent words") + in);
-    drawRanks(*RankChart->chart(), RankFrequencyPoints(ranked));
+    drawRanks(*RankChart->chart(), RankFrequencyPoints(words));
     RankChart->chart()->setTitle(QStringLiteral("Rank and frequency") + in);
 }
 

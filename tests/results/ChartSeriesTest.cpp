@@ -25,22 +25,28 @@ ResultTable combined(std::vector<WordCount> rows)
 
 } // namespace
 
-TEST(ChartSeries, RanksMostFrequentFirstAndTiesInByteOrder)
+TEST(ChartSeries, TopWordsMostFrequentFirstAndTiesInByteOrder)
 {
     const ResultTable table = combined({{"b", 1}, {"B", 1}, {"a", 1}, {"x", 5}, {"c", 9}});
-    EXPECT_EQ(RankedWords(table), (std::vector<WordCount>{{"c", 9}, {"x", 5}, {"B", 1}, {"a", 1}, {"b", 1}}));
-    EXPECT_EQ(TopWords(RankedWords(table), 2), (std::vector<ChartBar>{{"c", 9}, {"x", 5}}));
+    EXPECT_EQ(ChartWords(table), (std::vector<ChartWord>{{"b", 1}, {"B", 1}, {"a", 1}, {"x", 5}, {"c", 9}}));
+    EXPECT_EQ(TopWords(ChartWords(table), 30),
+              (std::vector<ChartBar>{{"c", 9}, {"x", 5}, {"B", 1}, {"a", 1}, {"b", 1}}));
+    EXPECT_EQ(TopWords(ChartWords(table), 2), (std::vector<ChartBar>{{"c", 9}, {"x", 5}}));
+    EXPECT_EQ(TopWords(ChartWords(table), 4), (std::vector<ChartBar>{{"c", 9}, {"x", 5}, {"B", 1}, {"a", 1}}));
     EXPECT_TRUE(TopWords({}, 30).empty());
 }
 
-TEST(ChartSeries, PerFileRanksOneFileOrAddsUpAll)
+TEST(ChartSeries, PerFileTakesOneFileOrAddsUpAll)
 {
     const ResultTable table = twoFiles();
     EXPECT_EQ(ChartFiles(table), QStringList({"/d/a.pdf", "/d/b.pdf"}));
-    EXPECT_EQ(RankedWords(table, "/d/a.pdf"), (std::vector<WordCount>{{"the", 4}, {"Zed", 1}, {"lead", 1}}));
-    EXPECT_EQ(RankedWords(table, "/d/b.pdf"), (std::vector<WordCount>{{"ore", 6}, {"the", 3}, {"lead", 2}}));
-    EXPECT_EQ(RankedWords(table), (std::vector<WordCount>{{"the", 7}, {"ore", 6}, {"lead", 3}, {"Zed", 1}}));
-    EXPECT_TRUE(RankedWords(table, "/d/none.pdf").empty());
+    EXPECT_EQ(ChartWords(table, "/d/a.pdf"), (std::vector<ChartWord>{{"Zed", 1}, {"lead", 1}, {"the", 4}}));
+    EXPECT_EQ(TopWords(ChartWords(table, "/d/b.pdf"), 30),
+              (std::vector<ChartBar>{{"ore", 6}, {"the", 3}, {"lead", 2}}));
+    EXPECT_EQ(TopWords(ChartWords(table), 30),
+              (std::vector<ChartBar>{{"the", 7}, {"ore", 6}, {"lead", 3}, {"Zed", 1}}));
+    EXPECT_EQ(RankFrequencyPoints(ChartWords(table)), (std::vector<RankPoint>{{1, 7}, {2, 6}, {3, 3}, {4, 1}}));
+    EXPECT_TRUE(ChartWords(table, "/d/none.pdf").empty());
     EXPECT_TRUE(ChartFiles(combined({{"a", 1}})).isEmpty());
 }
 
@@ -48,22 +54,24 @@ TEST(ChartSeries, RankFrequencyKeepsEachCountsFirstAndLastRank)
 {
     struct Case
     {
-        std::vector<std::uint64_t> counts; // ranked, most frequent first
+        std::vector<std::uint64_t> counts; // in the table's order, or none
         std::vector<RankPoint> points;
     };
     const Case cases[] = {
         {{}, {}},
         {{7}, {{1, 7}}},
-        {{5, 3, 1}, {{1, 5}, {2, 3}, {3, 1}}},
+        {{1, 3, 5}, {{1, 5}, {2, 3}, {3, 1}}},
         // A run of one count is a step: its first and last rank only.
-        {{9, 4, 4, 4, 4, 1, 1}, {{1, 9}, {2, 4}, {5, 4}, {6, 1}, {7, 1}}},
+        {{1, 1, 4, 4, 4, 4, 9}, {{1, 9}, {2, 4}, {5, 4}, {6, 1}, {7, 1}}},
         {{2, 2, 2}, {{1, 2}, {3, 2}}},
+        // Counts added up over files come in no order.
+        {{4, 9, 1, 4, 1, 4, 4}, {{1, 9}, {2, 4}, {5, 4}, {6, 1}, {7, 1}}},
     };
     for (const Case &c : cases) {
-        std::vector<WordCount> ranked;
+        std::vector<ChartWord> words;
         for (const std::uint64_t count : c.counts)
-            ranked.push_back({std::string(1, char('a' + ranked.size())), count});
-        EXPECT_EQ(RankFrequencyPoints(ranked), c.points) << c.counts.size() << " words";
+            words.push_back({"w", count});
+        EXPECT_EQ(RankFrequencyPoints(words), c.points) << c.counts.size() << " words";
     }
 }
 
