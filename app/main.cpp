@@ -4,6 +4,7 @@
 #include "base/LocalPath.h"
 #include "base/ProgramVersion.h"
 #include "results/Form2.h"
+#include "run/RunTexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +45,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "tallivorn: %s\n\n%s", qPrintable(arguments.error), qPrintable(ProgramUsage()));
         return 2;
     }
+    // A run that crashed left its texts behind.
+    RemoveLeftOverRunFolders();
     // Ties the windows to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.orvandel.Tallivorn"));
     QtUserInteraction interaction;

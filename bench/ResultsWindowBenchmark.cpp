@@ -1,6 +1,7 @@
 // The results window with a million rows: showing the table after a run, ticking every row,
-// saving the ticked rows to a text file and building the clipboard's text.
+// saving the ticked rows to a text file, building the clipboard's text and opening the charts.
 #include "ScriptedInteraction.h"
+#include "results/ChartWindow.h"
 #include "results/Form2.h"
 #include "results/ResultsModel.h"
 #include "results/ResultsView.h"
@@ -114,9 +115,27 @@ void ClipboardText(benchmark::State &state)
     state.counters["chars"] = double(f.ui.clipboardText().size());
 }
 
+// The Chart command: the million words ranked, the three charts drawn and painted.
+void ChartOpened(benchmark::State &state)
+{
+    Fixture &f = shared();
+    if (f.form.rowCount() != RowCount)
+        f.fill();
+    for (auto _ : state) {
+        f.form.ShowChart();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(f.form.chartWindow()->grab());
+        state.PauseTiming();
+        f.form.chartWindow()->close();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(TableShownAfterRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(TickAll)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(SaveTextFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ClipboardText)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ChartOpened)->Unit(benchmark::kMillisecond)->Iterations(5);

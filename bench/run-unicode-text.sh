@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times words in every language, `tallivorn-count --text --unicode --tsv`, beside today's
 # words (`tallivorn-count --text --tsv`) and `wc -w`, on a ~200 MB English-like text and a
-# ~50 MB Chinese one, and prints each command's throughput in MB/s (hyperfine's mean).
+# ~50 MB Chinese one, and prints each command's throughput in MB/s (hyperfine's mean), by the
+# wall clock and by the processor time.
 #   bench/run-unicode-text.sh [ENGLISH_MB] [CHINESE_MB] [BUILD_DIR]
 set -euo pipefail
 english_mb=${1:-200}
@@ -31,7 +32,10 @@ for text in "$english" "$chinese"; do
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 size = int(sys.argv[2])
+# The processor time too: on a shared machine it varies less than the wall time.
 for r in results:
-    print(f"  {r['command']:<40} {r['mean']:7.2f} s  {size / r['mean'] / 1e6:7.1f} MB/s")
+    cpu = r['user'] + r['system']
+    print(f"  {r['command']:<40} {r['mean']:7.2f} s  {size / r['mean'] / 1e6:7.1f} MB/s"
+          f"   cpu {cpu:6.2f} s  {size / cpu / 1e6:7.1f} MB/s")
 PY
 done

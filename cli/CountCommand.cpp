@@ -4,6 +4,7 @@
 #include "base/LocalPath.h"
 #include "base/Processors.h"
 #include "base/RunFailure.h"
+#include "cli/ContextsOutput.h"
 #include "cli/MessageLines.h"
 #include "cluster/PartialRecorder.h"
 #include "cluster/PartialWriter.h"
@@ -11,6 +12,7 @@
 #include "report/FilesReportText.h"
 #include "report/TableWriter.h"
 #include "run/AnalysisRun.h"
+#include "run/RunTexts.h"
 
 #include <QIODevice>
 #include <QSettings>
@@ -121,6 +123,11 @@ void CountCommand::textCounted(int row, const Totals &totals)
         m_recorder->counted(positionOf(row), totals);
 }
 
+void CountCommand::keepTexts(std::unique_ptr<RunTexts> texts)
+{
+    m_texts = std::move(texts);
+}
+
 void CountCommand::reportNothingFound()
 {
     if (!m_recorder)
@@ -168,6 +175,8 @@ int CountCommand::run()
         return 130;
     if (m_recorder)
         return writePartial();
+    if (m_options.contexts)
+        return m_texts ? PrintContexts(*m_texts, m_options.contextsWord, m_options.contextWidth, m_out) : 1;
     writeResults();
     return m_table.rowCount() > 0 ? 0 : 1;
 }

@@ -18,6 +18,7 @@ class PopplerVersionQuery;
 class QIODevice;
 class QSettings;
 class QTemporaryDir;
+class RunTexts;
 
 // What the command line asks for: what is counted, and how it is read and printed.
 struct CommandOptions
@@ -35,6 +36,10 @@ struct CommandOptions
     WordFilter filter;
     // The printed table's columns after Count (--range, --per-million).
     OptionalColumns columns;
+    // --contexts WORD: the contexts of the word are printed instead of the table.
+    bool contexts = false;
+    QString contextsWord;
+    int contextWidth = 60;
 };
 
 // True once a signal asked the command (a run or a merge) to stop.
@@ -89,6 +94,8 @@ public:
     void setTotals(const Totals &totals) override { m_totals = totals; }
     void setFilesReport(const FilesReport &report) override;
     void showResults() override {}
+    bool keepsTexts() const override { return m_options.contexts; }
+    void keepTexts(std::unique_ptr<RunTexts> texts) override;
 
     // UserInteraction: only messages and the password prompt are ever asked for here.
     void message(const QString &text, const QString &caption, Icon icon, const QString &details) override;
@@ -123,4 +130,5 @@ private:
     // Never the user's own store: the command line keeps no settings.
     std::unique_ptr<QTemporaryDir> m_settingsFolder;
     std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<RunTexts> m_texts; // with --contexts
 };

@@ -2,6 +2,7 @@
 // steps for counting one file list on many machines.
 #include "base/LocalPath.h"
 #include "base/ProgramVersion.h"
+#include "cli/ContextsOutput.h"
 #include "cli/CountCommand.h"
 #include "cli/FileListInput.h"
 #include "cli/MergeCommand.h"
@@ -86,6 +87,15 @@ struct Options
                                   QStringLiteral("Add the column Per million: each word's count for every million "
                                                  "words, with two decimals (in a per-file table, of the file's "
                                                  "words).")};
+    QCommandLineOption contexts{QStringLiteral("contexts"),
+                                QStringLiteral("Print every occurrence of WORD (cleaned as a counted word is) in its "
+                                               "context instead of the table: File, Page, Left, Word and Right, "
+                                               "tab-separated, in list and text order."),
+                                QStringLiteral("WORD")};
+    QCommandLineOption contextWidth{
+        QStringLiteral("context-width"),
+        QStringLiteral("With --contexts, at most N characters (1 to 10000, default 60) each side of the word."),
+        QStringLiteral("N")};
     QCommandLineOption merge{QStringLiteral("merge"),
                              QStringLiteral("Merge the partial results of every shard of a list (the arguments) into "
                                             "the table of one run over the whole list.")};
@@ -109,8 +119,39 @@ bool ParseFilterChoice(const QCommandLineParser &parser, const Options &o, WordF
     return true;
 }
 
+// --contexts and --context-width. False, after the usage error, when they are wrong.
+bool ParseContextsOptions(const QCommandLineParser &parser, const Options &o, CommandOptions &options)
+{
+    if (!parser.isSet(o.contexts)) {
+        if (parser.isSet(o.contextWidth))
+            usageError(QStringLiteral("--context-width needs --contexts"));
+        return !parser.isSet(o.contextWidth);
+    }
+    for (const QCommandLineOption *option : {&o.merge, &o.partial, &o.summary}) {
+        if (parser.isSet(*option)) {
+            usageError(QLatin1String("--contexts cannot be used with --") + option->names().first());
+            return false;
+        }
+    }
+    options.contexts = true;
+    options.contextsWord = parser.value(o.contexts);
+    options.contextWidth = DefaultContextWidth;
+    if (parser.isSet(o.contextWidth)) {
+        bool ok = false;
+        options.contextWidth = parser.value(o.contextWidth).toInt(&ok);
+        if (!ok || options.contextWidth < 1 || options.contextWidth > MaxContextWidth) {
+            usageError(QLatin1String("--context-width ") + parser.value(o.contextWidth)
+                       + QLatin1String(": give a whole number from 1 to 10000"));
+            return false;
+        }
+    }
+    return true;
+}
+
 int runMerge(const QCommandLineParser &parser, const Options &o)
 {
+    if (parser.isSet(o.contexts) || parser.isSet(o.contextWidth))
+        return usageError(QStringLiteral("--contexts cannot be used with --merge"));
     for (const QCommandLineOption *option :
          {&o.perFile, &o.matchCase, &o.unicode, &o.password, &o.text, &o.filesFrom, &o.null, &o.shard, &o.jobs}) {
         if (parser.isSet(*option))
@@ -176,6 +217,8 @@ int runCount(const QCommandLineParser &parser, const Options &o)
         return usageError(built.error);
     options.filter = std::move(built.filter);
     options.columns = {parser.isSet(o.range), parser.isSet(o.perMillion)};
+    if (!ParseContextsOptions(parser, o, options))
+        return 2;
     QString partialPath;
     if (parser.isSet(o.partial)) {
         partialPath = parser.value(o.partial);
@@ -243,9 +286,9 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     const Options o;
-    parser.addOptions({o.perFile, o.matchCase, o.unicode, o.password, o.text, o.tsv, o.filesFrom, o.null, o.shard,
-                       o.partial, o.jobs, o.merge, o.summary, o.stopList, o.stopWords, o.minLength, o.range,
-                       o.perMillion});
+    parser.addOptions({o.perFile,   o.matchCase, o.unicode, o.password,   o.text,     o.tsv,         o.filesFrom,
+                       o.null,      o.shard,     o.partial, o.jobs,       o.merge,    o.summary,     o.stopList,
+                       o.stopWords, o.minLength, o.range,   o.perMillion, o.contexts, o.contextWidth});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The files to count (with --merge: the partials)."),
                                  QStringLiteral("FILE..."));

@@ -2,11 +2,15 @@
 #include "report/TableText.h"
 
 #include "base/UserInteraction.h"
+#include "results/ChartWindow.h"
+#include "results/ContextsLauncher.h"
 #include "results/FilesWindow.h"
+#include "results/FittingCaption.h"
 #include "results/LinkLabel.h"
 #include "results/ResultColumnsMenu.h"
 #include "results/ResultsModel.h"
 #include "results/ResultsView.h"
+#include "run/RunTexts.h"
 #include "widgets/ClientAreaWatcher.h"
 #include "widgets/CommandBar.h"
 #include "widgets/ControlStyle.h"
@@ -88,6 +92,8 @@ void Form2::createControls()
     Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label6->setAccessibleName(QStringLiteral("Filter"));
     Label6->hide();
+    m_filesCaption = std::make_unique<FittingCaption>(*Label5);
+    m_filterCaption = std::make_unique<FittingCaption>(*Label6);
     // White until the window's first use gives it the face colours.
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -102,6 +108,8 @@ void Form2::createControls()
     ListView1->setAccessibleName(QStringLiteral("Results"));
     ListView1->setFont(font);
     ListView1->setResultsModel(m_model);
+    // The table's context menu: Tick All, Untick All, Show Contexts, then Columns.
+    m_contexts = new ContextsLauncher(m_interaction, ListView1, this);
     m_columnsMenu = new ResultColumnsMenu(m_interaction.settings(), *ListView1);
     setFocusProxy(ListView1);
     placeControls();
@@ -138,7 +146,8 @@ void Form2::CreateStaticBar()
                          {{BackCommand, QStringLiteral("Back"), icon("back")},
                           {SaveResultsCommand, QStringLiteral("Save Results"), icon("save-results")},
                           {SaveExcelCommand, QStringLiteral("Save Results As Excel File"), icon("save-excel")},
-                          {SaveClipboardCommand, QStringLiteral("Save Results To Clipboard"), icon("save-clipboard")}},
+                          {SaveClipboardCommand, QStringLiteral("Save Results To Clipboard"), icon("save-clipboard")},
+                          {ChartCommand, QStringLiteral("Chart"), icon("chart")}},
                          [this](int id) { dispatchCommand(id); });
     // Without a menu bar the toolbar's buttons are reached with Tab.
     for (QAction *action : m_toolBar->actions()) {
@@ -176,6 +185,9 @@ void Form2::dispatchCommand(int id)
     case SaveClipboardCommand:
         SaveClipboard();
         break;
+    case ChartCommand:
+        ShowChart();
+        break;
     default:
         break;
     }
@@ -183,7 +195,7 @@ void Form2::dispatchCommand(int id)
 
 void Form2::updateCommandStates()
 {
-    for (const int id : {BackCommand, SaveResultsCommand, SaveExcelCommand, SaveClipboardCommand}) {
+    for (const int id : {BackCommand, SaveResultsCommand, SaveExcelCommand, SaveClipboardCommand, ChartCommand}) {
         if (QAction *action = commandAction(id))
             action->setEnabled(!m_saving);
     }
@@ -197,12 +209,18 @@ void Form2::resetTable(const std::vector<ResultColumn> &columns)
     if (m_saving)
         return;
     m_model->resetTable(columns);
+    m_contexts->release();
     m_wordFilter.clearLeftOut();
     Label6->hide();
     // The run's columns, and the optional ones chosen after them.
     const std::vector<ResultColumn> &shown = m_table.columns();
     for (std::size_t c = 0; c < shown.size(); ++c)
         ListView1->horizontalHeader()->resizeSection(int(c), PixelsFromTwips(shown[c].widthTwips));
+}
+
+void Form2::keepTexts(std::unique_ptr<RunTexts> texts)
+{
+    m_contexts->keepTexts(std::move(texts));
 }
 
 void Form2::setWordFilter(const WordFilter &filter)
@@ -218,6 +236,7 @@ void Form2::appendRows(const QString &fileTag, std::vector<WordCount> &&rows)
         words += row.count;
     if (!m_wordFilter.filtersNothing())
         std::erase_if(rows, [this](const WordCount &row) { return !m_wordFilter.admit(row.word, row.count); });
+    m_contexts->textRowsStart(m_model->rowCount());
     m_model->appendRows(fileTag, std::move(rows), words);
 }
 
@@ -240,7 +259,13 @@ void Form2::setTotals(const Totals &totals)
     QLabel *const labels[] = {Label1, Label2, Label3, Label4};
     for (int i = 0; i < 4 && i < captions.size(); ++i)
         setCaption(labels[i], captions[i]);
-    Label6->setText(FilterNote(m_wordFilter.leftOut()));
+    const QString note = FilterNote(m_wordFilter.leftOut());
+    const LeftOutWords &leftOut = m_wordFilter.leftOut();
+    const QString shorter = QStringLiteral("Filter on: %1 %2 left out")
+                                .arg(leftOut.words)
+                                .arg(leftOut.words == 1 ? QLatin1String("word") : QLatin1String("words"));
+    m_filterCaption->setCaptions({note.toHtmlEscaped(), shorter, QStringLiteral("Filter on")}, note);
+    Label6->setAccessibleDescription(note);
     Label6->setVisible(!m_wordFilter.filtersNothing());
     placeLabel5();
 }
@@ -261,15 +286,29 @@ void Form2::setFilesReport(const FilesReport &report)
     m_filesReport = report;
     const FilesTotal total = report.total();
     const QString caption = FilesCaption(total);
-    QString link = caption.toHtmlEscaped();
-    if (total.pagesWithoutText > 0)
-        link.prepend(QStringLiteral("<img src=\":/icons/warning.svg\" width=\"16\" height=\"16\">&nbsp;"));
-    Label5->setLink(link, QStringLiteral("files"));
+    QStringList links = FilesCaptions(total);
+    Label5->setLink(links.value(0), QStringLiteral("files"));
+    for (QString &link : links)
+        link = LinkLabel::LinkHtml(link, QStringLiteral("files"));
+    m_filesCaption->setCaptions(links, caption);
     Label5->setAccessibleName(caption);
     Label5->setVisible(!report.isEmpty());
     placeLabel5();
     if (m_filesWindow)
         m_filesWindow->setReport(m_filesReport);
+}
+
+QStringList Form2::FilesCaptions(const FilesTotal &total)
+{
+    // Pages without text keep their warning sign in every form.
+    const QString sign = total.pagesWithoutText > 0
+                             ? QStringLiteral("<img src=\":/icons/warning.svg\" width=\"16\" height=\"16\">&nbsp;")
+                             : QString();
+    QStringList captions{sign + FilesCaption(total).toHtmlEscaped()};
+    if (total.pagesWithoutText > 0)
+        captions << sign + QStringLiteral("Files: %1, pages: %2").arg(total.files).arg(total.pages);
+    captions << sign + QStringLiteral("Files: %1").arg(total.files);
+    return captions;
 }
 
 QString Form2::FilterNote(const LeftOutWords &leftOut)
@@ -282,8 +321,9 @@ QString Form2::FilterNote(const LeftOutWords &leftOut)
 }
 
 // Right of the totals (which grow with their numbers), from the top of the first row of
-// labels down to the frame's bottom edge, as wide as the frame leaves; a long caption wraps.
-// The filter's note, when shown, takes what Label5's lines leave below them.
+// labels down to the frame's bottom edge, as wide as the frame leaves. A long caption wraps,
+// and where its lines would not fit, a shorter one stands in, the whole in its tooltip. The
+// filter's note, when shown, takes what Label5's lines leave below them.
 void Form2::placeLabel5()
 {
     const int left = std::max({Label1->geometry().right(), Label2->geometry().right(), Label3->geometry().right(),
@@ -291,13 +331,18 @@ void Form2::placeLabel5()
                      + PixelsFromTwips(120);
     const int top = PixelsFromTwips(300);
     const int width = std::max(Frame1->width() - left - PixelsFromTwips(120), PixelsFromTwips(600));
-    int height = PixelsFromTwips(ResultsLayout::FrameHeight - 300 - 45);
-    if (!Label6->isHidden()) {
-        const int filesHeight = Label5->isHidden() ? 0 : std::min(Label5->heightForWidth(width), height);
-        Label6->setGeometry(left, top + filesHeight, width, height - filesHeight);
-        height = filesHeight;
+    const int height = PixelsFromTwips(ResultsLayout::FrameHeight - 300 - 45);
+    const bool noteShown = !Label6->isHidden();
+    int filesHeight = 0;
+    if (!Label5->isHidden()) {
+        const int noteRoom = noteShown ? m_filterCaption->leastHeight(width) : 0;
+        filesHeight = std::min(m_filesCaption->fit(width, height - noteRoom), height);
     }
-    Label5->setGeometry(left, top, width, height);
+    if (noteShown) {
+        const int noteHeight = m_filterCaption->fit(width, height - filesHeight);
+        Label6->setGeometry(left, top + filesHeight, width, std::min(noteHeight, height - filesHeight));
+    }
+    Label5->setGeometry(left, top, width, noteShown ? filesHeight : height);
 }
 
 void Form2::ShowFiles()
@@ -314,6 +359,18 @@ void Form2::ShowFiles()
     m_filesWindow->show();
     m_filesWindow->raise();
     m_filesWindow->activateWindow();
+}
+
+void Form2::ShowChart()
+{
+    if (!m_chartWindow) {
+        m_chartWindow = new ChartWindow(m_interaction, m_table, this);
+        m_chartWindow->setWindowIcon(windowIcon());
+    }
+    m_chartWindow->setRun(m_filesReport);
+    m_chartWindow->show();
+    m_chartWindow->raise();
+    m_chartWindow->activateWindow();
 }
 
 void Form2::showResults()
@@ -334,6 +391,7 @@ void Form2::ClearResults()
     if (m_saving)
         return;
     m_model->clearRows();
+    m_wordFilter.clearLeftOut();
 }
 
 void Form2::Back()
@@ -341,8 +399,11 @@ void Form2::Back()
     if (m_saving)
         return;
     ClearResults();
+    m_contexts->release();
     if (m_filesWindow)
         m_filesWindow->close();
+    if (m_chartWindow)
+        m_chartWindow->close();
     if (m_mainWindow)
         m_mainWindow->show();
     hide();

@@ -11,8 +11,11 @@
 
 #include <memory>
 
+class ChartWindow;
 class ClientAreaWatcher;
+class ContextsLauncher;
 class FilesWindow;
+class FittingCaption;
 class LinkLabel;
 class QAction;
 class QGroupBox;
@@ -29,6 +32,7 @@ enum ResultsCommandId : int {
     SaveExcelCommand = 1001,
     SaveClipboardCommand = 1002,
     BackCommand = 1004,
+    ChartCommand = 1005,
 };
 
 // The results window: the four totals of a run in Frame1, the results table in ListView1 and
@@ -55,6 +59,8 @@ public:
     void setTotals(const Totals &totals) override;
     void setFilesReport(const FilesReport &report) override;
     void showResults() override;
+    bool keepsTexts() const override { return true; }
+    void keepTexts(std::unique_ptr<RunTexts> texts) override;
 
     void CreateStaticBar();
     void Back();
@@ -82,10 +88,18 @@ public:
     const FilesReport &filesReport() const { return m_filesReport; }
     // Null until it is first opened.
     FilesWindow *filesWindow() const { return m_filesWindow; }
+    // The contexts of the table's words, and the run's texts they are read from.
+    ContextsLauncher &contexts() { return *m_contexts; }
+    // Opens the "Chart" window, drawn anew from the table and the report.
+    void ShowChart();
+    // Null until it is first opened.
+    ChartWindow *chartWindow() const { return m_chartWindow; }
     // Label5's caption as plain text: "Files: 12, pages: 480; 7 pages without text".
     static QString FilesCaption(const FilesTotal &total);
     // Label6's caption: "Filter on: 3 distinct words, 40 occurrences left out".
     static QString FilterNote(const LeftOutWords &leftOut);
+    // Label5's captions as rich text, the whole one first, then shorter ones for less room.
+    static QStringList FilesCaptions(const FilesTotal &total);
     const ResultTable &table() const { return m_table; }
     QToolBar *toolBar() const { return m_toolBar; }
     QAction *commandAction(int id) const;
@@ -134,10 +148,14 @@ private:
     ResultColumnsMenu *m_columnsMenu = nullptr;
     FilesReport m_filesReport;
     FilesWindow *m_filesWindow = nullptr;
+    ContextsLauncher *m_contexts = nullptr;
+    ChartWindow *m_chartWindow = nullptr;
     QWidget *m_mainWindow = nullptr;
     QToolBar *m_toolBar = nullptr;
     ResultsLayout m_layout;
     std::unique_ptr<ClientAreaWatcher> m_clientArea;
+    std::unique_ptr<FittingCaption> m_filesCaption;
+    std::unique_ptr<FittingCaption> m_filterCaption;
     bool m_loaded = false;
     bool m_saving = false;
     SpreadsheetExport m_spreadsheetExport;

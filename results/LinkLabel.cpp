@@ -13,8 +13,13 @@ LinkLabel::LinkLabel(QWidget *parent)
 void LinkLabel::setLink(const QString &captionHtml, const QString &href)
 {
     m_href = href;
-    setText(QLatin1String("<a href=\"") + href.toHtmlEscaped() + QLatin1String("\">") + captionHtml
-            + QLatin1String("</a>"));
+    setText(LinkHtml(captionHtml, href));
+}
+
+QString LinkLabel::LinkHtml(const QString &captionHtml, const QString &href)
+{
+    return QLatin1String("<a href=\"") + href.toHtmlEscaped() + QLatin1String("\">") + captionHtml
+           + QLatin1String("</a>");
 }
 
 void LinkLabel::focusInEvent(QFocusEvent *event)

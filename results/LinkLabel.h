@@ -14,6 +14,8 @@ public:
 
     // The label's text: the caption, as rich text, inside one link to href.
     void setLink(const QString &captionHtml, const QString &href);
+    // The text setLink gives the label.
+    static QString LinkHtml(const QString &captionHtml, const QString &href);
 
 protected:
     void focusInEvent(QFocusEvent *event) override;

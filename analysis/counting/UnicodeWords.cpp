@@ -107,14 +107,21 @@ char16_t *writableBuffer(icu::UnicodeString &text, std::ptrdiff_t units)
     return buffer;
 }
 
+// NFKC_Casefold maps A-Z to a-z whatever surrounds them; done while decoding, it leaves
+// most text already normalized, so that the normalizer has nothing to do.
+char16_t folded(char16_t unit, bool foldAscii)
+{
+    return foldAscii && unsigned(unit - u'A') < 26 ? char16_t(unit | 0x20) : unit;
+}
+
 // UTF-8 as the scanner reads it: each byte of an invalid sequence is one U+FFFD.
-void decodeUtf8(const unsigned char *p, const unsigned char *end, icu::UnicodeString &out)
+void decodeUtf8(const unsigned char *p, const unsigned char *end, bool foldAscii, icu::UnicodeString &out)
 {
     char16_t *const start = writableBuffer(out, end - p);
     char16_t *o = start;
     while (p < end) {
         if (*p < 0x80) {
-            *o++ = *p++;
+            *o++ = folded(*p++, foldAscii);
             continue;
         }
         const Utf8Step step = DecodeUtf8Step(p, end);
@@ -136,13 +143,13 @@ void decodeUtf8(const unsigned char *p, const unsigned char *end, icu::UnicodeSt
 }
 
 // An odd last byte reads as one U+FFFD, as the scanner counts it.
-void decodeUtf16(const unsigned char *p, const unsigned char *end, icu::UnicodeString &out)
+void decodeUtf16(const unsigned char *p, const unsigned char *end, bool foldAscii, icu::UnicodeString &out)
 {
     char16_t *const start = writableBuffer(out, (end - p + 1) / 2);
     char16_t *o = start;
     for (; end - p >= 2; p += 2) {
         const auto unit = char16_t(p[0] | (p[1] << 8));
-        *o++ = unit == RightSingleQuote ? Apostrophe : unit;
+        *o++ = unit == RightSingleQuote ? Apostrophe : folded(unit, foldAscii);
     }
     if (p < end)
         *o++ = Replacement;
@@ -307,9 +314,9 @@ std::int64_t UnicodeWords::scan(const unsigned char *begin, const unsigned char 
     for (const unsigned char *p = begin; p < end;) {
         const unsigned char *cut = chunkEnd(p, end, utf16);
         if (utf16)
-            decodeUtf16(p, cut, state.text);
+            decodeUtf16(p, cut, m_ignoreCase, state.text);
         else
-            decodeUtf8(p, cut, state.text);
+            decodeUtf8(p, cut, m_ignoreCase, state.text);
         words += addWords(normalized(state.text, state.normalized, m_ignoreCase), state, m_tally);
         p = cut;
         if (progress)

@@ -9,6 +9,8 @@
 #include "counting/WordTally.h"
 #include "run/ConversionPass.h"
 
+#include <QTemporaryDir>
+
 #include <cmath>
 
 namespace {
@@ -43,6 +45,7 @@ void AnalysisRun::Start()
     }
     m_report.clear();
     m_totals = Totals{};
+    m_keptTexts.clear();
     m_pass = std::make_unique<ConversionPass>(m_host, m_steps, m_host.countOptions().input);
     try {
         step(200, [this] { prepareTable(); });
@@ -64,7 +67,9 @@ void AnalysisRun::Start()
         m_host.setProgress(0);
         return;
     }
-    // Whatever happened to the text files, their folder goes with the run.
+    handOverTexts();
+    // Whatever happened to the text files, their folder goes with the run, unless the
+    // results kept it.
     m_pass.reset();
     finish();
 }
@@ -157,16 +162,17 @@ void AnalysisRun::combinedMode()
         const QString &textPath = m_pass->textPath(row);
         if (textPath.isEmpty() || !FileExists(textPath))
             continue;
+        bool counted = false;
         if (files) {
             fileTally.clearKeepingSize();
-            step(520, [&] {
+            counted = step(520, [&] {
                 joined += scanTextFile(row, fileTally);
                 tally.mergeFile(fileTally);
             });
         } else {
-            step(520, [&] { joined += scanTextFile(row, tally); });
+            counted = step(520, [&] { joined += scanTextFile(row, tally); });
         }
-        step(521, [&] { m_pass->releaseText(row); });
+        step(521, [&] { releaseText(row, counted); });
     }
     // The joined text is counted once, as one text.
     addTotals(joined, 530);
@@ -185,15 +191,40 @@ void AnalysisRun::perFileMode()
         if (textPath.isEmpty() || !FileExists(textPath))
             continue;
         Totals totals;
-        if (step(620, [&] { totals = scanTextFile(row, tally); })) {
+        const bool counted = step(620, [&] { totals = scanTextFile(row, tally); });
+        if (counted) {
             addTotals(totals, 630);
             const QString &listed = m_pass->listedPath(row);
             appendRows(DisplayedPath(m_pass->input() == InputKind::Pdf ? PdfTagForPath(listed) : listed), tally, 650);
         }
-        step(660, [&] { m_pass->releaseText(row); });
+        step(660, [&] { releaseText(row, counted); });
     }
     reportFiles(665);
     step(670, [this] { m_host.results().setTotals(m_totals); });
+}
+
+// A counted text stays for the contexts of its words when the results keep the texts.
+void AnalysisRun::releaseText(int row, bool counted)
+{
+    if (!m_host.results().keepsTexts()) {
+        m_pass->releaseText(row);
+        return;
+    }
+    if (!counted)
+        return;
+    const QString &listed = m_pass->listedPath(row);
+    m_keptTexts.push_back(
+        {DisplayedPath(m_pass->input() == InputKind::Pdf ? PdfTagForPath(listed) : listed), m_pass->textPath(row)});
+}
+
+void AnalysisRun::handOverTexts()
+{
+    // A run that counted nothing keeps nothing.
+    if (m_host.results().keepsTexts() && !m_keptTexts.empty()) {
+        m_host.results().keepTexts(
+            std::make_unique<RunTexts>(m_host.countOptions(), m_pass->takeWorkFolder(), std::move(m_keptTexts)));
+    }
+    m_keptTexts.clear();
 }
 
 void AnalysisRun::finish()

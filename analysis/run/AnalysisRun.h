@@ -3,6 +3,7 @@
 #include "counting/TextScanner.h"
 #include "run/RunHost.h"
 #include "run/RunSteps.h"
+#include "run/RunTexts.h"
 
 #include <QString>
 
@@ -37,10 +38,13 @@ private:
     void reportFiles(int stepNumber);
     void addTotals(const Totals &totals, int firstStep);
     void appendRows(const QString &fileTag, const WordTally &tally, int stepNumber);
+    void releaseText(int row, bool counted);
+    void handOverTexts();
 
     RunHost &m_host;
     RunSteps m_steps;
     std::unique_ptr<ConversionPass> m_pass; // the texts, until they are counted
     FilesReport m_report;
     Totals m_totals;
+    std::vector<RunTexts::Text> m_keptTexts; // counted, when the results keep them
 };

@@ -8,6 +8,7 @@
 #include "conversion/Converter.h"
 #include "run/RunHost.h"
 #include "run/RunSteps.h"
+#include "run/RunTexts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -79,7 +80,7 @@ bool ConversionPass::makeWorkFolder()
 {
     if (m_workFolder && m_workFolder->isValid())
         return true;
-    m_workFolder = std::make_unique<QTemporaryDir>(TemporaryPathPattern());
+    m_workFolder = std::make_unique<QTemporaryDir>(RunFolderPattern());
     if (!m_workFolder->isValid())
         throw RunFailure(QStringLiteral("Cannot create a temporary folder: ") + m_workFolder->errorString());
     return true;
@@ -198,4 +199,9 @@ void ConversionPass::releaseText(int row)
 {
     if (m_ownTexts[std::size_t(row)])
         KillFile(m_textPaths[std::size_t(row)]);
+}
+
+std::unique_ptr<QTemporaryDir> ConversionPass::takeWorkFolder()
+{
+    return std::move(m_workFolder);
 }

@@ -39,6 +39,8 @@ public:
     // Removes the text of a row once it is counted, when it is the run's own copy: text files
     // handed in by the user are theirs.
     void releaseText(int row);
+    // The work folder, with the texts still in it, for the run's results to keep.
+    std::unique_ptr<QTemporaryDir> takeWorkFolder();
 
 private:
     bool makeWorkFolder();

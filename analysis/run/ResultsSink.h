@@ -7,7 +7,10 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
+
+class RunTexts;
 
 // Where a run leaves its results: the results window, or the command line's table.
 class ResultsSink
@@ -27,4 +30,8 @@ public:
     virtual void setFilesReport(const FilesReport &) {}
     // Shows the results (without blocking) in place of the main window.
     virtual void showResults() = 0;
+    // Whether the run's texts are kept, for the contexts of the table's words, instead of
+    // removed as they are counted. When they are, the sink gets them before the results are shown.
+    virtual bool keepsTexts() const { return false; }
+    virtual void keepTexts(std::unique_ptr<RunTexts> texts);
 };

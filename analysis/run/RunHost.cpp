@@ -4,6 +4,7 @@
 #include "base/Processors.h"
 #include "base/UserInteraction.h"
 #include "conversion/Converter.h"
+#include "run/RunTexts.h"
 
 int RunHost::converterCount() const
 {
@@ -24,3 +25,5 @@ void RunHost::reportNothingFound()
 {
     interaction().message(QStringLiteral("No text was found in PDF(s)."));
 }
+
+void ResultsSink::keepTexts(std::unique_ptr<RunTexts>) {}

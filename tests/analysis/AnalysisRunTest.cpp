@@ -1,11 +1,15 @@
 #include "FakeRunHost.h"
 #include "StandInConverter.h"
+#include "TestFiles.h"
 #include "base/ChildProcess.h"
 #include "report/ErrorReport.h"
 #include "report/FilesReportText.h"
 #include "report/TableText.h"
 #include "run/AnalysisRun.h"
+#include "run/ContextSearch.h"
+#include "run/RunTexts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -379,6 +383,73 @@ TEST_F(AnalysisRunTest, TextInputReportsItsFormFeedPartsAndWhatCouldNotBeRead)
     EXPECT_FALSE(host.report.files()[1].counted);
     EXPECT_EQ(host.report.files()[1].problem, "No such file or directory");
     expectSumsAreTheTotals(host);
+}
+
+// A sink that keeps the run's texts, as the results window does.
+class KeepingHost : public FakeRunHost
+{
+public:
+    bool keepsTexts() const override { return true; }
+    void keepTexts(std::unique_ptr<RunTexts> texts) override { kept = std::move(texts); }
+    std::unique_ptr<RunTexts> kept;
+};
+
+TEST_F(AnalysisRunTest, KeptTextsStayInTheRunsFolderUntilTheyAreLetGo)
+{
+    KeepingHost keeping;
+    keeping.files = {write("One.PDF", "a cat\r\n\fcat\r\n"), write("broken.pdf", "x"), write("two.pdf", "cat dog\r\n")};
+    keeping.option1 = false;
+    keeping.option2 = true;
+    AnalysisRun(keeping).Start();
+    ASSERT_TRUE(keeping.kept);
+    const RunTexts &texts = *keeping.kept;
+    // The counted texts only, in list order, each with its file's tag.
+    ASSERT_EQ(texts.count(), 2);
+    EXPECT_EQ(texts.text(0).tag, m_docs.filePath("One.pdf"));
+    EXPECT_EQ(texts.text(1).tag, m_docs.filePath("two.pdf"));
+    // In the run's own folder under TMPDIR, named for the process.
+    QFileInfo folder(texts.folderPath());
+    folder.setCaching(false);
+    EXPECT_EQ(folder.path(), m_temp.path());
+    EXPECT_TRUE(folder.fileName().startsWith(QCoreApplication::applicationName() + "-run-"
+                                             + QString::number(QCoreApplication::applicationPid()) + "-"));
+    EXPECT_TRUE(QFileInfo::exists(texts.text(0).path));
+    EXPECT_TRUE(texts.text(0).path.startsWith(folder.filePath() + "/"));
+
+    std::vector<WordContext> found = ContextSearch(texts, "cat").findAll();
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(ContextCells(texts, found[1], 60).join('|'), m_docs.filePath("One.pdf") + "|2|a cat|cat|");
+    EXPECT_EQ(ContextCells(texts, found[2], 60).join('|'), m_docs.filePath("two.pdf") + "|1||cat|dog");
+    EXPECT_EQ(ContextSearch(texts, "cat", {1}).findAll().size(), 1u);
+
+    keeping.kept.reset();
+    EXPECT_FALSE(folder.exists());
+}
+
+TEST_F(AnalysisRunTest, WithoutKeepingTheTextsNothingStays)
+{
+    host.files = {write("one.pdf", "a cat\r\n")};
+    AnalysisRun(host).Start();
+    EXPECT_EQ(host.tableLines(), (QStringList{"a|1", "cat|1"}));
+    EXPECT_TRUE(tempFolderIsEmpty());
+}
+
+TEST_F(AnalysisRunTest, TheFoldersOfRunsThatAreGoneAreRemovedAtTheNextStart)
+{
+    const QString prefix = QCoreApplication::applicationName() + "-run-";
+    QDir temp(m_temp.path());
+    // A process id above any the system gives, one of a live process, and a name of another kind.
+    for (const QString &name :
+         {prefix + "2147483646-Ab12Cd", prefix + QString::number(QCoreApplication::applicationPid()) + "-Ef34Gh",
+          prefix + "notapid-Xx", QString("other-1-2")}) {
+        ASSERT_TRUE(temp.mkdir(name));
+        ASSERT_TRUE(WriteBytes(m_temp.path() + "/" + name + "/1.txt", "text"));
+    }
+    EXPECT_EQ(RemoveLeftOverRunFolders(), 1);
+    QStringList left{"other-1-2", prefix + QString::number(QCoreApplication::applicationPid()) + "-Ef34Gh",
+                     prefix + "notapid-Xx"};
+    left.sort();
+    EXPECT_EQ(temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), left);
 }
 
 TEST(RunAndWait, ReturnsTheExitCodeOrTheStartFailure)

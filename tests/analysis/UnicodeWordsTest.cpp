@@ -89,6 +89,9 @@ TEST(UnicodeWords, CleansWordsLikeTheScan)
         {u"don’t", true, "don't"},
         {u"Don’t", false, "Don't"},
         {u"e\u0301t\u00E9", true, "\u00E9t\u00E9"},
+        // A capital folded before it is composed with its mark.
+        {u"A\u030Angstr\u00F6m", true, "\u00E5ngstr\u00F6m"},
+        {u"A\u030Angstr\u00F6m", false, "\u00C5ngstr\u00F6m"},
         {u"ǅ", true, "dž"},
         {u"", true, ""},
     };

@@ -7,8 +7,10 @@
 #include "FullFileSystem.h"
 #include "TestFiles.h"
 #include "TestPdf.h"
+#include "results/ContextsLauncher.h"
 #include "results/ResultsView.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -78,6 +80,12 @@ void FullDiskTest::runAndSaveOnAFullDisk()
     QVERIFY(ui.prompts().isEmpty());
     QVERIFY(results.isVisible());
     QCOMPARE(results.rowCount(), 2);
+    // The run's texts stay in its folder for the contexts of the words until Back; let go of
+    // them here, so that the disk holds only what the saves write.
+    const QStringList kept = FolderEntries(disk.path());
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(kept[0].startsWith(QCoreApplication::applicationName() + QStringLiteral("-run-")));
+    results.contexts().release();
     QVERIFY(FolderEntries(disk.path()).isEmpty());
 
     // Saving the results onto the full disk: a warning with the reason, no file and no

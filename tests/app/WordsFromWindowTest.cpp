@@ -152,15 +152,18 @@ void WordsFromWindowTest::leaveOutShapesTheTableOnly()
     QCOMPARE(Rows(results.table()), (QStringList{"na\u00efve|1", "\u4eac\u90fd|1", "\u53d7\u6b22\u8fce|1"}));
     QCOMPARE(results.Label1->text(), QStringLiteral(" Word count: 7"));
     QVERIFY(!results.Label6->isHidden());
-    QCOMPARE(results.Label6->text(), QStringLiteral("Filter on: 3 distinct words, 4 occurrences left out"));
+    // The frame has room for the short form only; the whole note is the tooltip.
+    QCOMPARE(results.Label6->text(), QStringLiteral("Filter on: 3 words left out"));
+    QCOMPARE(results.Label6->toolTip(), QStringLiteral("Filter on: 3 distinct words, 4 occurrences left out"));
 
     // Every word left out: the totals are still shown, and the note says so.
     results.dispatchCommand(1004);
+    QCOMPARE(results.rowCount(), 0);
     form.wordOptions->Spin1->setValue(10);
     form.Start();
     QVERIFY(results.isVisible());
     QCOMPARE(results.table().rowCount(), 0);
-    QCOMPARE(results.Label6->text(), QStringLiteral("Filter on: 6 distinct words, 7 occurrences left out"));
+    QCOMPARE(results.Label6->toolTip(), QStringLiteral("Filter on: 6 distinct words, 7 occurrences left out"));
 
     // Without filters the note goes.
     results.dispatchCommand(1004);

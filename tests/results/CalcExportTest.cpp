@@ -102,6 +102,18 @@ protected:
         return found;
     }
 
+    // The document of the office that was not among `before`: the one an export made.
+    static uno::Reference<sheet::XSpreadsheetDocument>
+    documentAfter(const std::vector<uno::Reference<sheet::XSpreadsheetDocument>> &before)
+    {
+        uno::Reference<sheet::XSpreadsheetDocument> made;
+        for (const auto &candidate : documents()) {
+            if (std::find(before.begin(), before.end(), candidate) == before.end())
+                made = candidate;
+        }
+        return made;
+    }
+
     // An export's settings that reach the office this suite started.
     static SpreadsheetExport::Settings officeSettings()
     {
@@ -205,11 +217,7 @@ TEST_F(CalcExportTest, TheReportIsASecondSheetFiles)
     const auto before = documents();
     exporter.run(FivePerFileRows(), RowsTwoAndFiveTicked, TwoFilesReport());
     EXPECT_EQ(ui.prompts().size(), 0) << ui.prompts().value(0).text.toStdString();
-    uno::Reference<sheet::XSpreadsheetDocument> document;
-    for (const auto &candidate : documents()) {
-        if (std::find(before.begin(), before.end(), candidate) == before.end())
-            document = candidate;
-    }
+    const uno::Reference<sheet::XSpreadsheetDocument> document = documentAfter(before);
     ASSERT_TRUE(document.is());
     uno::Reference<container::XIndexAccess> sheets(document->getSheets(), uno::UNO_QUERY_THROW);
     ASSERT_EQ(sheets->getCount(), 2);
@@ -285,11 +293,7 @@ TEST_F(CalcExportTest, AccentedAndChineseWordsArriveAsTheyAre)
     const auto before = documents();
     exporter.run(table, {true, true}, FilesReport());
     EXPECT_EQ(ui.prompts().size(), 0) << ui.prompts().value(0).text.toStdString();
-    uno::Reference<sheet::XSpreadsheetDocument> document;
-    for (const auto &candidate : documents()) {
-        if (std::find(before.begin(), before.end(), candidate) == before.end())
-            document = candidate;
-    }
+    const uno::Reference<sheet::XSpreadsheetDocument> document = documentAfter(before);
     ASSERT_TRUE(document.is());
     uno::Reference<sheet::XSpreadsheet> sheet(
         uno::Reference<container::XIndexAccess>(document->getSheets(), uno::UNO_QUERY_THROW)->getByIndex(0),

@@ -3,6 +3,7 @@
 #include "ReportRows.h"
 #include "ResultsTables.h"
 #include "ScriptedInteraction.h"
+#include "counting/WordFilter.h"
 #include "results/FilesModel.h"
 #include "results/FilesWindow.h"
 #include "results/LinkLabel.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 
 using Kind = ScriptedInteraction::Kind;
+
+Q_DECLARE_METATYPE(Totals)
 
 namespace {
 
@@ -62,6 +65,8 @@ private slots:
     void captions_data();
     void captions();
     void linkOpensTheWindowFromTheKeyboard();
+    void longCaptionsFitAtTheDesignSize_data();
+    void longCaptionsFitAtTheDesignSize();
     void rowsNumbersAndTheTotalRow();
     void sortingKeepsTheTotalAtTheBottom();
     void copyWritesTheTableAsShown();
@@ -166,6 +171,87 @@ void FilesWindowTest::captions()
     QCOMPARE(text.contains(QStringLiteral("warning.svg")), pagesWithoutText > 0);
 }
 
+void FilesWindowTest::longCaptionsFitAtTheDesignSize_data()
+{
+    QTest::addColumn<Totals>("totals");
+    QTest::addColumn<bool>("filterOn");
+    QTest::addColumn<QString>("filesShown"); // Label5's caption at the design size
+    QTest::addColumn<QString>("noteShown");  // Label6's, with the filter on
+    const Totals small{1200, 340, 7100, 5900};
+    const Totals large{61234, 9876, 387654, 326543};
+    const Totals huge{1234567, 98765, 7654321, 6543210};
+    const QString whole = QStringLiteral("Files: 2, pages: 168; 5 pages without text");
+    const QString shorter = QStringLiteral("Files: 2, pages: 168");
+    const QString shortest = QStringLiteral("Files: 2");
+    const QString noteShort = QStringLiteral("Filter on");
+    QTest::newRow("small totals") << small << false << whole << QString();
+    QTest::newRow("small totals, filter on")
+        << small << true << shorter << QStringLiteral("Filter on: 3 words left out");
+    QTest::newRow("large totals") << large << false << shorter << QString();
+    QTest::newRow("large totals, filter on") << large << true << shortest << noteShort;
+    QTest::newRow("huge totals") << huge << false << shorter << QString();
+    QTest::newRow("huge totals, filter on") << huge << true << shortest << noteShort;
+}
+
+// Two files of 168 pages, five of them empty: the caption wraps within the frame, or where the
+// totals leave too little room a shorter one stands in, the whole in the tooltip and the
+// accessible name. The filter's note fits below it.
+void FilesWindowTest::longCaptionsFitAtTheDesignSize()
+{
+    QFETCH(Totals, totals);
+    QFETCH(bool, filterOn);
+    QFETCH(QString, filesShown);
+    QFETCH(QString, noteShown);
+    m_form->resetTable({{QStringLiteral("Words"), 6300}, {QStringLiteral("Count"), 1000}});
+    WordFilter filter = filterOn ? WordFilter({"of"}, 3) : WordFilter();
+    if (filterOn) {
+        std::vector<WordCount> leftOut{{"of", 30}, {"a", 6}, {"an", 4}};
+        for (const WordCount &row : leftOut)
+            filter.admit(row.word, row.count);
+    }
+    m_form->setWordFilter(filter);
+    m_form->appendRows({}, {WordCount{"lead", 12}});
+    FilesReport report;
+    report.set(CountedRow(0, QStringLiteral("/docs/a.pdf"), 100, PagesOf({3, 4, 9}), totals));
+    report.set(CountedRow(1, QStringLiteral("/docs/b.pdf"), 68, PagesOf({1, 68}), Totals{}));
+    m_form->setFilesReport(report);
+    m_form->setTotals(totals);
+    m_form->showResults();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QCOMPARE(m_form->layoutTwips().frameWidth, 8400); // the design size
+
+    const QString whole = QStringLiteral("Files: 2, pages: 168; 5 pages without text");
+    QLabel *files = m_form->Label5;
+    QLabel *note = m_form->Label6;
+    QCOMPARE(files->accessibleName(), whole);
+    QCOMPARE(files->toolTip(), whole);
+    QVERIFY2(files->text().endsWith(filesShown.toHtmlEscaped() + QStringLiteral("</a>")), qPrintable(files->text()));
+    QVERIFY(files->text().contains(QStringLiteral("warning.svg")));
+    const auto fits = [&](QLabel *label) {
+        const QRect frame = m_form->Frame1->rect().adjusted(1, 1, -1, -1);
+        return label->heightForWidth(label->width()) <= label->height() && frame.contains(label->geometry());
+    };
+    QVERIFY2(fits(files), qPrintable(QStringLiteral("%1 needs %2 of %3")
+                                         .arg(files->text())
+                                         .arg(files->heightForWidth(files->width()))
+                                         .arg(files->height())));
+    QCOMPARE(note->isVisible(), filterOn);
+    if (filterOn) {
+        QCOMPARE(note->text(), noteShown);
+        QCOMPARE(note->toolTip(), QStringLiteral("Filter on: 3 distinct words, 40 occurrences left out"));
+        QVERIFY(note->y() >= files->geometry().bottom());
+        QVERIFY2(fits(note), qPrintable(QStringLiteral("%1 needs %2 of %3")
+                                            .arg(note->text())
+                                            .arg(note->heightForWidth(note->width()))
+                                            .arg(note->height())));
+    }
+
+    // With room, a wider window shows the whole caption again.
+    m_form->Layout(14000, 7305);
+    QVERIFY(files->text().endsWith(whole.toHtmlEscaped() + QStringLiteral("</a>")));
+    QVERIFY(fits(files));
+}
+
 void FilesWindowTest::linkOpensTheWindowFromTheKeyboard()
 {
     showRun(threeFiles());
@@ -174,7 +260,7 @@ void FilesWindowTest::linkOpensTheWindowFromTheKeyboard()
     QVERIFY(label->textInteractionFlags() & Qt::LinksAccessibleByKeyboard);
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     label->setFocus(Qt::TabFocusReason);
-    QVERIFY(label->selectedText().contains(QStringLiteral("Files: 3, pages: 11;"))); // the link shows the focus
+    QVERIFY(label->selectedText().contains(QStringLiteral("Files: 3, pages: 11"))); // the link shows the focus
     // Tab and Shift+Tab pass over it like over a button.
     QTest::keyClick(label, Qt::Key_Tab);
     QVERIFY(!label->hasFocus());

@@ -167,13 +167,13 @@ void Form2Test::toolbarCommands()
         ids << action->data().toInt();
     }
     QCOMPARE(captions,
-             QStringList({"Back", "Save Results", "Save Results As Excel File", "Save Results To Clipboard"}));
-    QCOMPARE(ids, QList<int>({1004, 1000, 1001, 1002}));
+             QStringList({"Back", "Save Results", "Save Results As Excel File", "Save Results To Clipboard", "Chart"}));
+    QCOMPARE(ids, QList<int>({1004, 1000, 1001, 1002, 1005}));
     QVERIFY(m_form->commandAction(1001)->isEnabled());
     QCOMPARE(bar->widgetForAction(m_form->commandAction(1000))->focusPolicy(), Qt::TabFocus);
     QVERIFY(!m_form->menuWidget());
 
-    for (const int id : {999, 1003, 1005, 1001})
+    for (const int id : {999, 1003, 1006, 1001})
         m_form->dispatchCommand(id);
     QVERIFY(m_ui->prompts().isEmpty());
     m_form->commandAction(1000)->trigger();
