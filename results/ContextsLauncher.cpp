@@ -91,6 +91,7 @@ void ContextsLauncher::showContexts(int row)
         if (m_window == window)
             m_window = nullptr;
     });
+    m_window->resize(m_window->sizeHint());
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // About this much text is searched between two looks at the window's events.
@@ -25,18 +28,25 @@ constexpr std::int64_t FillBytes = 256 << 10;
 constexpr int Width = DefaultContextWidth;
 
 // The left contexts lose their far end, not the end next to the word, when the column is
-// narrow.
-class LeftContextDelegate : public QStyledItemDelegate
+// narrow, and a file's path its middle, so that its name stays.
+class ElidingDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    ElidingDelegate(Qt::TextElideMode mode, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_mode(mode)
+    {
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->textElideMode = Qt::ElideLeft;
+        option->textElideMode = m_mode;
     }
+
+private:
+    Qt::TextElideMode m_mode;
 };
 
 } // namespace
@@ -70,10 +80,14 @@ ContextsWindow::ContextsWindow(UserInteraction &interaction, const RunTexts &tex
     ContextsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ContextsTable->setWordWrap(false);
     ContextsTable->setShowGrid(false);
-    ContextsTable->setItemDelegateForColumn(ContextsModel::LeftColumn, new LeftContextDelegate(ContextsTable));
+    ContextsTable->setItemDelegateForColumn(ContextsModel::LeftColumn,
+                                            new ElidingDelegate(Qt::ElideLeft, ContextsTable));
+    ContextsTable->setItemDelegateForColumn(ContextsModel::FileColumn,
+                                            new ElidingDelegate(Qt::ElideMiddle, ContextsTable));
     // Fixed widths: measuring a million rows would stall the window.
     const QFontMetrics metrics(font);
     const int context = metrics.horizontalAdvance(QString(Width, QLatin1Char('n')));
+    m_fullContext = context;
     QHeaderView *header = ContextsTable->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->resizeSection(ContextsModel::FileColumn, metrics.horizontalAdvance(QStringLiteral("Report name.pdf")));
@@ -81,6 +95,7 @@ ContextsWindow::ContextsWindow(UserInteraction &interaction, const RunTexts &tex
     header->resizeSection(ContextsModel::LeftColumn, context);
     header->resizeSection(ContextsModel::WordColumn, metrics.horizontalAdvance(QStringLiteral("nnnnnnnnnnnn")));
     header->resizeSection(ContextsModel::RightColumn, context);
+    ContextsTable->viewport()->installEventFilter(this);
 
     auto *sortLabel = new QLabel(QStringLiteral("&Sort by:"), this);
     SortBox = new QComboBox(this);
@@ -148,6 +163,26 @@ QStringList ContextsWindow::OrderNames()
     return {QStringLiteral("List order"), QStringLiteral("First word to the left"),
             QStringLiteral("Second word to the left"), QStringLiteral("First word to the right"),
             QStringLiteral("Second word to the right")};
+}
+
+bool ContextsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ContextsTable->viewport() && event->type() == QEvent::Resize)
+        fitContextColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The key words stay in view however narrow the window: the contexts either side share the
+// room the other columns leave, up to a whole context each; a left context loses its far end.
+void ContextsWindow::fitContextColumns()
+{
+    QHeaderView *header = ContextsTable->horizontalHeader();
+    const int others = header->sectionSize(ContextsModel::FileColumn) + header->sectionSize(ContextsModel::PageColumn)
+                       + header->sectionSize(ContextsModel::WordColumn);
+    const int least = m_fullContext / 6;
+    const int each = std::clamp((ContextsTable->viewport()->width() - others) / 2, least, m_fullContext);
+    header->resizeSection(ContextsModel::LeftColumn, each);
+    header->resizeSection(ContextsModel::RightColumn, each);
 }
 
 QSize ContextsWindow::sizeHint() const

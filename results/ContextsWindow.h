@@ -62,13 +62,18 @@ public:
     QPushButton *SaveButton = nullptr;
     QPushButton *BackButton = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void scheduleFill();
     void showCount();
+    void fitContextColumns();
 
     UserInteraction &m_interaction;
     const RunTexts &m_texts;
     ContextSearch m_search;
     ContextsModel *m_model = nullptr;
     ContextOrder m_order = ContextOrder::ListOrder;
+    int m_fullContext = 0; // the width of a whole context
 };

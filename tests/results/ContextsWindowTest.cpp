@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -227,6 +228,29 @@ private slots:
         QTest::mouseClick(window()->BackButton, Qt::LeftButton);
         QTRY_VERIFY(!window());
         QVERIFY(m_form->contexts().texts());
+    }
+
+    // However narrow or wide the window, the key words stay in view, between the contexts.
+    void theKeyWordsStayInView_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 420;
+        QTest::newRow("wide") << 1600;
+    }
+
+    void theKeyWordsStayInView()
+    {
+        QFETCH(int, width);
+        runOver({Sorted}, false);
+        m_form->contexts().showContexts(rowOf("cat"));
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        window()->resize(width, 300);
+        QHeaderView *header = window()->ContextsTable->horizontalHeader();
+        QTRY_COMPARE(header->sectionSize(ContextsModel::LeftColumn), header->sectionSize(ContextsModel::RightColumn));
+        const int wordEnd =
+            header->sectionViewportPosition(ContextsModel::WordColumn) + header->sectionSize(ContextsModel::WordColumn);
+        QVERIFY2(wordEnd <= window()->ContextsTable->viewport()->width(), qPrintable(QString::number(wordEnd)));
+        QVERIFY(header->sectionSize(ContextsModel::LeftColumn) > 0);
     }
 
     void theTextsGoAtBackAndAtTheEnd()
