@@ -67,7 +67,7 @@ struct Options
                             QStringLiteral("J")};
     QCommandLineOption summary{
         QStringLiteral("summary"),
-        QStringLiteral("Print what each file holds (pages, pages without text, words, lines, "
+        QStringLiteral("Print what each file holds (pages, pages without text, blank pages, words, lines, "
                        "characters) instead of the word table; with --merge, the whole list's.")};
     QCommandLineOption stopList{QStringLiteral("stop-list"),
                                 QStringLiteral("Leave the words of FILE (UTF-8, one word a line, # begins a comment) "

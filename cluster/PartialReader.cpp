@@ -177,7 +177,7 @@ bool PartialReader::parseRecord()
         if (line[0] == 'r')
             return parseRow(line.sliced(2));
     }
-    std::array<QByteArrayView, 10> f;
+    std::array<QByteArrayView, 11> f; // a report record's are the most
     const std::size_t count = SplitFields(line, f);
     const QByteArrayView kind = f[0];
     if (kind == "unreadable" || kind == "notext")
@@ -244,7 +244,8 @@ bool PartialReader::parseMessage(bool unreadable, const QByteArrayView *f, std::
 // reason it gave no text.
 bool PartialReader::parseReport(bool counted, const QByteArrayView *f, std::size_t count)
 {
-    if (count != (counted ? 10u : 4u))
+    // A counted file's blank pages follow its numbers, when it has any.
+    if (counted ? count != 10u && count != 11u : count != 4u)
         return damaged(QStringLiteral("a malformed report record"));
     if (!enterSection(ReportSection) || !checkPosition(f[1]))
         return false;
@@ -262,10 +263,13 @@ bool PartialReader::parseReport(bool counted, const QByteArrayView *f, std::size
             return damaged(QStringLiteral("a malformed report record"));
         const std::optional<PageList> withoutText = PartialFormat::ParsePageListField(f[4], pages.count);
         const std::optional<PageList> unreadable = PartialFormat::ParsePageListField(f[5], pages.count);
-        if (!withoutText || !unreadable)
+        const std::optional<PageList> blank =
+            count == 11 ? PartialFormat::ParsePageListField(f[10], pages.count) : PageList();
+        if (!withoutText || !unreadable || !blank || (count == 11 && blank->empty()))
             return damaged(QStringLiteral("a malformed page list"));
         pages.withoutText = *withoutText;
         pages.unreadable = *unreadable;
+        pages.blank = *blank;
         report.totals = numbers;
     } else {
         const std::optional<QString> problem = PartialFormat::Unescape(f[3]);

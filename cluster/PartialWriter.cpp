@@ -99,7 +99,11 @@ void PartialWriter::fileReport(std::int64_t position, const FileReport &report)
     const TextPages &pages = report.pages;
     appendLine('\t' + PartialFormat::Escape(report.file) + '\t' + QByteArray::number(pages.count) + '\t'
                + PartialFormat::PageListField(pages.withoutText) + '\t' + PartialFormat::PageListField(pages.unreadable)
-               + '\t' + TotalsFields(report.totals));
+               + '\t'
+               + TotalsFields(report.totals)
+               // Written only for a file with blank pages, so the partials of other files read
+               // as they did before blank pages were told apart.
+               + (pages.blank.empty() ? QByteArray() : '\t' + PartialFormat::PageListField(pages.blank)));
 }
 
 void PartialWriter::totals(const Totals &totals)

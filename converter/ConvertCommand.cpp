@@ -1,8 +1,10 @@
 #include "ConvertCommand.h"
 
+#include "converter/BlankPage.h"
 #include "converter/BusError.h"
 #include "converter/ExitStatus.h"
 #include "converter/PageText.h"
+#include "converter/ServeProtocol.h"
 #include "converter/TempFile.h"
 
 #include <poppler-document.h>
@@ -90,6 +92,7 @@ CommandOutcome Convert(const ConverterCommand &command, poppler::document &doc)
 
     // Written some pages at a time, so memory stays small however long the document is.
     std::string buffer;
+    std::vector<BlankPageRange> blank;
     const int last = std::min(command.lastPage, doc.pages());
     for (int i = command.firstPage - 1; i < last; ++i) {
         if (buffer.size() >= WriteSize) {
@@ -102,6 +105,9 @@ CommandOutcome Convert(const ConverterCommand &command, poppler::document &doc)
         // A page poppler cannot read yields no text, but still its form feed.
         if (page) {
             const poppler::ustring text = page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout);
+            // Only a page without text is rendered: told blank, it is no scan whose words are lost.
+            if (HoldsNoText(text) && RendersBlank(*page))
+                AddBlankPage(blank, i + 1);
             AppendPageText(buffer, text);
         } else {
             AppendPageText(buffer, {});
@@ -111,7 +117,8 @@ CommandOutcome Convert(const ConverterCommand &command, poppler::document &doc)
         return FailedCommand(CannotWrite, "cannot write " + PrintableName(textPath) + ": " + std::strerror(errno));
     if (!out.Commit(textPath))
         return FailedCommand(CannotWrite, "cannot write " + PrintableName(textPath) + ": " + std::strerror(errno));
-    return {};
+    const std::string answer = BlankPagesAnswer(blank);
+    return {Converted, {}, answer.empty() ? answer : answer + "\n"};
 }
 
 } // namespace

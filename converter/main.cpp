@@ -16,7 +16,10 @@
 // fails where a conversion would (no password, damaged file...).
 //
 // The text file is written under a temporary name in its folder and renamed when complete,
-// so it exists only if the conversion succeeded. A failure prints one line on stderr,
+// so it exists only if the conversion succeeded. A page without text that shows nothing
+// either (rendered at a low resolution, no pixel darker than a light grey) is blank; when
+// there are blank pages, a conversion prints them on standard output as one line, "blank "
+// and the pages as ascending ranges ("blank 3-7,12"). A failure prints one line on stderr,
 // "pdftotext: " and the reason, and the exit status says which failure it was:
 //   0  the text file was written (or the page count printed)
 //   1  the text file could not be written; the line ends in ": " and the system's reason
@@ -32,7 +35,7 @@
 // one program start. A command is its arguments (as above, without the program name), each
 // ended by a NUL byte, and one more NUL byte after the last. For each command one line is
 // written on standard output: its exit status, a space, and the line it would have printed
-// (the page count, or the failure's line on stderr), then a newline. The converter ends with
+// (the page count, the blank pages, or the failure's line on stderr), then a newline. The converter ends with
 // status 0 at the end of its input. The document read last stays open for the next command,
 // so the page ranges of one PDF do not read the file again each time.
 //

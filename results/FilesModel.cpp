@@ -48,6 +48,8 @@ bool rowBefore(const FileReport &a, const FileReport &b, int column)
         return a.problem.compare(b.problem, Qt::CaseInsensitive) < 0;
     case PagesWithoutTextColumn:
         return pagesBefore(a.pages.withoutText, b.pages.withoutText);
+    case BlankPagesColumn:
+        return pagesBefore(a.pages.blank, b.pages.blank);
     case UnreadablePagesColumn:
         return pagesBefore(a.pages.unreadable, b.pages.unreadable);
     default:

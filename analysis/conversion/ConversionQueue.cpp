@@ -4,6 +4,8 @@
 #include "base/LocalPath.h"
 #include "conversion/ConverterWorker.h"
 
+#include "converter/ServeProtocol.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -48,6 +50,8 @@ struct ConversionQueue::File
     int pages = 0;                      // known only for a file that is split
     std::vector<PageRange> ranges;      // empty for a file converted whole
     std::vector<bool> converted;        // by range
+    std::vector<PageList> rangeBlank;   // the blank pages, by range
+    PageList blank;                     // of the whole file
     double shareDone = 0;               // of the file, already counted in filesDone
     std::optional<FileVersion> version; // of a file that may be split, before its page count
     bool finished = false;
@@ -83,6 +87,19 @@ QString Append(QFile &to, const QString &from)
             return to.errorString();
     }
     return {};
+}
+
+// The blank pages of a conversion's answer; an answer that tells none in a form this program
+// knows has none, as the answers of converters before blank pages were told.
+PageList BlankPagesOf(const QByteArray &answer)
+{
+    PageList pages;
+    const auto told = ParseBlankPages(std::string_view(answer.constData(), std::size_t(answer.size())));
+    if (told) {
+        for (const auto &[first, last] : *told)
+            pages.push_back({first, last});
+    }
+    return pages;
 }
 
 } // namespace
@@ -230,6 +247,7 @@ void ConversionQueue::handle(Worker &answered)
     }
     switch (task.job) {
     case Job::Whole:
+        file.blank = BlankPagesOf(converter.answer());
         if (QFileInfo(file.textPath).isFile())
             finish(file);
         else
@@ -239,6 +257,7 @@ void ConversionQueue::handle(Worker &answered)
         planRanges(file, converter.answer());
         break;
     case Job::Range:
+        file.rangeBlank[task.range] = BlankPagesOf(converter.answer());
         rangeConverted(file, task.range);
         break;
     case Job::Opening:
@@ -258,6 +277,7 @@ void ConversionQueue::planRanges(File &file, const QByteArray &pageCount)
     }
     file.pages = pages;
     file.converted.assign(file.ranges.size(), false);
+    file.rangeBlank.assign(file.ranges.size(), {});
     for (std::size_t range = file.ranges.size(); range-- > 0;)
         m_waiting.push_front({&file, Job::Range, range});
 }
@@ -282,6 +302,7 @@ void ConversionQueue::rangeConverted(File &file, std::size_t range)
             KillFile(RangeTextPath(file.textPath, each));
         file.ranges.clear();
         file.converted.clear();
+        file.rangeBlank.clear();
         m_waiting.push_front({&file, Job::Whole});
         return;
     }
@@ -300,6 +321,13 @@ void ConversionQueue::rangeConverted(File &file, std::size_t range)
     joined.close();
     if (problem.isEmpty() && !QFile::rename(joined.fileName(), file.textPath))
         problem = joined.errorString();
+    // The ranges follow one another, so their lists joined are the file's, in page order.
+    for (const PageList &blank : file.rangeBlank) {
+        for (const PageRange &range : blank) {
+            for (int page = range.first; page <= range.last; ++page)
+                AddPage(file.blank, page);
+        }
+    }
     if (problem.isEmpty())
         finish(file);
     else
@@ -338,7 +366,8 @@ std::optional<ConvertedFile> ConversionQueue::takeFinished()
     if (m_files.empty() || !m_files.front()->finished)
         return std::nullopt;
     const File &file = *m_files.front();
-    ConvertedFile taken{file.row, file.pdfPath, file.failed ? QString() : file.textPath, file.failure};
+    ConvertedFile taken{file.row, file.pdfPath, file.failed ? QString() : file.textPath, file.failure,
+                        file.failed ? PageList() : file.blank};
     m_files.pop_front();
     return taken;
 }

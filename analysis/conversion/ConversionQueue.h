@@ -2,6 +2,7 @@
 
 #include "conversion/ConversionFailure.h"
 #include "conversion/Converter.h"
+#include "counting/PageRanges.h"
 
 #include <QString>
 
@@ -18,6 +19,8 @@ struct ConvertedFile
     QString pdfPath;
     QString textPath; // empty when the file gave no text
     ConversionFailure failure;
+    // Pages without text that render blank, as the converter told them.
+    PageList blankPages;
 };
 
 // The page ranges that a PDF of `pages` pages is split into for `converters` converters

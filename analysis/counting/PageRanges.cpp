@@ -1,5 +1,7 @@
 #include "PageRanges.h"
 
+#include <utility>
+
 void AddPage(PageList &pages, int page)
 {
     if (!pages.empty() && pages.back().last + 1 == page)
@@ -27,4 +29,21 @@ QString PageRangesText(const PageList &pages)
             text += QLatin1Char('-') + QString::number(range.last);
     }
     return text;
+}
+
+void SetBlankPages(TextPages &pages, const PageList &blank)
+{
+    PageList withoutText;
+    PageList blankPages;
+    auto listed = blank.begin();
+    for (const PageRange &range : pages.withoutText) {
+        for (int page = range.first; page <= range.last; ++page) {
+            while (listed != blank.end() && listed->last < page)
+                ++listed;
+            const bool isBlank = listed != blank.end() && listed->first <= page;
+            AddPage(isBlank ? blankPages : withoutText, page);
+        }
+    }
+    pages.withoutText = std::move(withoutText);
+    pages.blank = std::move(blankPages);
 }

@@ -30,11 +30,17 @@ struct TextPages
 {
     std::int64_t count = 0;
     // Pages holding nothing but white space (space, tab, line feed, vertical tab, carriage
-    // return): scans without a text layer.
+    // return) that are not blank: scans without a text layer.
     PageList withoutText;
     // Pages where more than half of the characters that are not white space are U+FFFD or
     // private-use characters (U+E000 to U+F8FF): text in fonts without a character map.
     PageList unreadable;
+    // Pages without text that the converter rendered blank: nothing on them is lost.
+    PageList blank;
 
     bool operator==(const TextPages &) const = default;
 };
+
+// Moves the pages without text that are listed in `blank` to the blank pages; pages of the
+// list that hold text stay as they are.
+void SetBlankPages(TextPages &pages, const PageList &blank);

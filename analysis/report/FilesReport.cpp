@@ -27,6 +27,7 @@ FilesTotal FilesReport::total() const
             continue;
         total.pages += row.pages.count;
         total.pagesWithoutText += PageCount(row.pages.withoutText);
+        total.blankPages += PageCount(row.pages.blank);
         total.unreadablePages += PageCount(row.pages.unreadable);
         total.totals += row.totals;
     }

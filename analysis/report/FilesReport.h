@@ -28,7 +28,8 @@ struct FilesTotal
 {
     int files = 0; // every listed file, counted or not
     std::int64_t pages = 0;
-    std::int64_t pagesWithoutText = 0;
+    std::int64_t pagesWithoutText = 0; // not counting the blank ones
+    std::int64_t blankPages = 0;
     std::int64_t unreadablePages = 0;
     Totals totals;
 

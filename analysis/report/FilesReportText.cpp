@@ -30,6 +30,7 @@ QStringList FilesReportHeaders()
     return {QStringLiteral("File"),
             QStringLiteral("Pages"),
             QStringLiteral("Pages without text"),
+            QStringLiteral("Blank pages"),
             QStringLiteral("Unreadable pages"),
             QStringLiteral("Words"),
             QStringLiteral("Lines"),
@@ -47,10 +48,11 @@ QStringList FileReportCells(const FileReport &row)
 {
     const QString file = DisplayedPath(row.file);
     if (!row.counted)
-        return {file, {}, {}, {}, {}, {}, {}, {}, row.problem};
+        return {file, {}, {}, {}, {}, {}, {}, {}, {}, row.problem};
     return {file,
             QString::number(row.pages.count),
             PageRangesText(row.pages.withoutText),
+            PageRangesText(row.pages.blank),
             PageRangesText(row.pages.unreadable),
             QString::number(row.totals.words),
             QString::number(row.totals.lines),
@@ -64,6 +66,7 @@ QStringList FilesTotalCells(const FilesTotal &total)
     return {QStringLiteral("Total"),
             QString::number(total.pages),
             pagesCount(total.pagesWithoutText),
+            pagesCount(total.blankPages),
             pagesCount(total.unreadablePages),
             QString::number(total.totals.words),
             QString::number(total.totals.lines),
@@ -152,6 +155,14 @@ QString PagesWithoutTextWarning(const FileReport &row)
         return {};
     return pagesOf(row, row.pages.withoutText) + QLatin1String(" hold no text (")
            + PageRangesText(row.pages.withoutText) + QLatin1String("): scanned pages are not counted");
+}
+
+QString BlankPagesWarning(const FileReport &row)
+{
+    if (!row.counted || row.pages.blank.empty())
+        return {};
+    return pagesOf(row, row.pages.blank) + QLatin1String(" are blank (") + PageRangesText(row.pages.blank)
+           + QLatin1Char(')');
 }
 
 QString UnreadablePagesWarning(const FileReport &row)

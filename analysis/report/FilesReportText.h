@@ -15,6 +15,7 @@ enum FilesColumn : int {
     FileColumn,
     PagesColumn,
     PagesWithoutTextColumn,
+    BlankPagesColumn,
     UnreadablePagesColumn,
     WordsColumn,
     LinesColumn,
@@ -24,7 +25,7 @@ enum FilesColumn : int {
     FilesColumnCount
 };
 
-// "File", "Pages", "Pages without text", ...
+// "File", "Pages", "Pages without text", "Blank pages", ...
 QStringList FilesReportHeaders();
 // Pages, words, lines and characters.
 bool IsNumberColumn(int column);
@@ -32,8 +33,8 @@ bool IsNumberColumn(int column);
 // A file's cells: the path as a person reads it, page lists as ranges ("3-7, 12"); a file
 // that was not counted has its problem and no pages or numbers.
 QStringList FileReportCells(const FileReport &row);
-// The last row: "Total", the sums, and the pages without text and unreadable ones as counts
-// ("7 pages").
+// The last row: "Total", the sums, and the pages without text, blank and unreadable ones as
+// counts ("7 pages").
 QStringList FilesTotalCells(const FilesTotal &total);
 
 // The header, a row per file in list order, and the total row.
@@ -53,6 +54,8 @@ QString AlignedText(const std::vector<QStringList> &table, QStringView lineEnd);
 QString FilesReportPrinted(const FilesReport &report, bool tabSeparated);
 
 // The warnings about a counted file's pages, each without the file's name, or "" when it has
-// none of those pages: "6 of 40 pages hold no text (3-7, 12): scanned pages are not counted".
+// none of those pages: "6 of 40 pages hold no text (3-7, 12): scanned pages are not counted",
+// "5 of 139 pages are blank (12, 22, 30, 118, 124)".
 QString PagesWithoutTextWarning(const FileReport &row);
+QString BlankPagesWarning(const FileReport &row);
 QString UnreadablePagesWarning(const FileReport &row);

@@ -98,6 +98,7 @@ Totals AnalysisRun::scanTextFile(int row, WordTally &tally)
     report.file = m_pass->listedPath(row);
     report.counted = true;
     report.pages = scanner.pages();
+    SetBlankPages(report.pages, m_pass->blankPages(row));
     report.totals = totals;
     m_report.set(report);
     m_host.reportPages(row, report);

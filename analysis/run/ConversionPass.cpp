@@ -49,6 +49,7 @@ void ConversionPass::run()
     m_listedPaths.assign(std::size_t(rows), QString());
     m_ownTexts.assign(std::size_t(rows), m_input == InputKind::Pdf);
     m_problems.assign(std::size_t(rows), QString());
+    m_blankPages.assign(std::size_t(rows), PageList());
     if (m_input == InputKind::Pdf) {
         m_steps.step(300, [this] {
             if (makeWorkFolder())
@@ -175,6 +176,7 @@ void ConversionPass::takeConvertedFiles()
             fileFailed(file->row, file->pdfPath, file->failure);
         else
             m_textPaths[std::size_t(file->row)] = file->textPath;
+        m_blankPages[std::size_t(file->row)] = file->blankPages;
     }
 }
 

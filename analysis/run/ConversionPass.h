@@ -2,6 +2,7 @@
 
 #include "conversion/ConversionFailure.h"
 #include "counting/CountOptions.h"
+#include "counting/PageRanges.h"
 
 #include <QString>
 
@@ -33,6 +34,8 @@ public:
     const QString &listedPath(int row) const { return m_listedPaths[std::size_t(row)]; }
     const QString &textPath(int row) const { return m_textPaths[std::size_t(row)]; }
     const QString &problem(int row) const { return m_problems[std::size_t(row)]; }
+    // The pages the converter rendered blank.
+    const PageList &blankPages(int row) const { return m_blankPages[std::size_t(row)]; }
     int rows() const { return int(m_textPaths.size()); }
     InputKind input() const { return m_input; }
 
@@ -60,5 +63,6 @@ private:
     std::vector<QString> m_textPaths;
     std::vector<bool> m_ownTexts; // the text file is the run's to delete
     std::vector<QString> m_problems;
+    std::vector<PageList> m_blankPages;
     int m_progress = -1;
 };

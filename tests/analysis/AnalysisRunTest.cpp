@@ -22,8 +22,9 @@ namespace {
 
 // A converter stand-in: copies the "PDF" (a text file) to the text path. Files whose name
 // holds "broken" fail after leaving a partial file behind; those holding "locked" need the
-// password "se\"same"; those holding "slow" take half a second and log their end. Every call
-// is logged with its arguments.
+// password "se\"same"; those holding "slow" take half a second and log their end; those holding
+// "blank" answer that pages 2, 4 and 5 render blank, and those holding "garbled" give an answer
+// that tells no pages. Every call is logged with its arguments.
 const char *const FakeConverter = R"(pw=""
 if [ "$1" = "-opw" ]; then pw="$2"; shift 2; fi
 [ "$1" = "--" ] && shift
@@ -32,6 +33,8 @@ case "$1" in *slow*) sleep 0.5; printf 'done|%s\n' "$1" >> "$FAKE_CONVERTER_LOG"
 case "$1" in
   *broken*) echo partial > "$2"; exit 1;;
   *locked*) [ "$pw" = 'se"same' ] || exit 1;;
+  *blank*) echo 'blank 2,4-5';;
+  *garbled*) echo 'blank 5,2';;
 esac
 cp -- "$1" "$2"
 )";
@@ -297,7 +300,8 @@ TEST_F(AnalysisRunTest, TextInputIsReadInPlaceAndNeverDeleted)
     EXPECT_TRUE(host.messages()[0].startsWith("This file could not be read: "));
 }
 
-// The report's rows as "file|pages|without text|unreadable|words|lines|with|without|problem", one a line.
+// The report's rows as "file|pages|without text|blank|unreadable|words|lines|with|without|problem",
+// one a line.
 std::string reportLines(const FilesReport &report)
 {
     QStringList lines;
@@ -316,6 +320,23 @@ void expectSumsAreTheTotals(const FakeRunHost &host)
     EXPECT_EQ(total.totals.charactersWithoutSpaces, host.totals.charactersWithoutSpaces);
 }
 
+// The converter's blank pages leave the pages without text; a page it calls blank that holds
+// text stays as it is, and an answer that is no list of pages tells none.
+TEST_F(AnalysisRunTest, BlankPagesAreToldApartFromPagesWithoutText)
+{
+    const QByteArray text = "one\f\f\r\n\fthree\f \f";
+    host.files = {write("blank.pdf", text), write("garbled.pdf", text), write("plain.pdf", text)};
+    AnalysisRun(host).Start();
+    QStringList pages;
+    for (const FileReport &row : host.report.files())
+        pages << FileReportCells(row).mid(PagesColumn, 4).join('|');
+    EXPECT_EQ(pages, (QStringList{"5|3|2, 5|", "5|2-3, 5||", "5|2-3, 5||"}));
+    EXPECT_EQ(host.report.total().blankPages, 2);
+    EXPECT_EQ(host.report.total().pagesWithoutText, 7);
+    ASSERT_EQ(host.pageReports.size(), 3u);
+    EXPECT_EQ(host.pageReports[0].pages.blank, (PageList{{2, 2}, {5, 5}}));
+}
+
 TEST_F(AnalysisRunTest, TheReportHasARowPerListedFileInBothModes)
 {
     const QString pages = write("pages.pdf", "one two\r\n\f \r\n\fthree\f");
@@ -324,12 +345,12 @@ TEST_F(AnalysisRunTest, TheReportHasARowPerListedFileInBothModes)
     const QString glyphs = write("glyphs.pdf", "\xEE\x80\x80\xEE\x80\x81 a\f");
     host.files = {pages, broken, empty, pages, glyphs};
     const QStringList expected{
-        pages + "|3|2||3|2|17|14|",
+        pages + "|3|2|||3|2|17|14|",
         // The stand-in converter's exit status 1 is the real one's "cannot write".
-        broken + "||||||||cannot write its text",
-        empty + "|0|||0|0|1|0|",
-        pages + "|3|2||3|2|17|14|",
-        glyphs + "|1||1|1|0|6|4|",
+        broken + "|||||||||cannot write its text",
+        empty + "|0||||0|0|1|0|",
+        pages + "|3|2|||3|2|17|14|",
+        glyphs + "|1|||1|1|0|6|4|",
     };
     for (const bool combined : {true, false}) {
         SCOPED_TRACE(combined ? "combined" : "per file");

@@ -17,6 +17,40 @@ TEST(PageRanges, RunsOfPagesBecomeRanges)
     EXPECT_EQ(PageCount(PagesOf({3, 4, 5, 6, 7, 12})), 6);
 }
 
+PageList listOf(const std::vector<int> &numbers)
+{
+    PageList pages;
+    for (const int page : numbers)
+        AddPage(pages, page);
+    return pages;
+}
+
+// The converter's blank pages come out of the pages without text; a page it called blank that
+// holds text stays a page with text.
+TEST(PageRanges, BlankPagesLeaveThePagesWithoutText)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<int> withoutText, blank, leftWithoutText, leftBlank;
+    } cases[] = {
+        {"none blank", {3, 4, 5, 6, 7, 12}, {}, {3, 4, 5, 6, 7, 12}, {}},
+        {"all blank", {3, 4, 5}, {3, 4, 5}, {}, {3, 4, 5}},
+        {"inside a range", {3, 4, 5, 6, 7, 12}, {4, 5, 12}, {3, 6, 7}, {4, 5, 12}},
+        {"pages with text", {2, 9}, {1, 2, 3, 9, 10}, {}, {2, 9}},
+        {"around", {5, 6}, {1, 7, 8}, {5, 6}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextPages pages;
+        pages.count = 20;
+        pages.withoutText = listOf(c.withoutText);
+        SetBlankPages(pages, listOf(c.blank));
+        EXPECT_EQ(pages.withoutText, listOf(c.leftWithoutText));
+        EXPECT_EQ(pages.blank, listOf(c.leftBlank));
+    }
+}
+
 // A counted file's numbers here, from its words: a line for every two, five letters and a space
 // to a word, and one character more.
 Totals numbersOf(std::int64_t words)
@@ -54,6 +88,7 @@ TEST(FilesReport, RowsKeepListOrderAndMergeByPosition)
     EXPECT_EQ(total.files, 4);
     EXPECT_EQ(total.pages, 6); // the damaged file has none
     EXPECT_EQ(total.pagesWithoutText, 1);
+    EXPECT_EQ(total.blankPages, 0);
     EXPECT_EQ(total.totals.words, 51);
     EXPECT_EQ(total.totals.charactersWithSpaces, 61 + 187 + 61);
 }
@@ -66,30 +101,35 @@ FilesReport sampleReport()
     FileReport glyphs = CountedRow(2, "/docs/\"odd\".pdf", 2, {}, numbersOf(4));
     glyphs.pages.unreadable = PagesOf({2});
     report.set(glyphs);
+    FileReport manual = CountedRow(3, "/docs/manual.pdf", 9, PagesOf({9}), numbersOf(100));
+    manual.pages.blank = PagesOf({2, 5, 6});
+    report.set(manual);
     return report;
 }
 
 TEST(FilesReportText, TabSeparatedWithHeaderAndTotal)
 {
     EXPECT_EQ(TabSeparatedText(FilesReportTable(sampleReport()), u"\n"),
-              "File\tPages\tPages without text\tUnreadable pages\tWords\tLines\tCharacters with spaces\t"
+              "File\tPages\tPages without text\tBlank pages\tUnreadable pages\tWords\tLines\tCharacters with spaces\t"
               "Characters without spaces\tProblem\n"
-              "/docs/scan, part 1.pdf\t12\t3-4, 7\t\t240\t120\t1441\t1200\t\n"
-              "/docs/locked.pdf\t\t\t\t\t\t\t\tprotected by a password\n"
-              "/docs/\"odd\".pdf\t2\t\t2\t4\t2\t25\t20\t\n"
-              "Total\t14\t3 pages\t1 page\t244\t122\t1466\t1220\t\n");
+              "/docs/scan, part 1.pdf\t12\t3-4, 7\t\t\t240\t120\t1441\t1200\t\n"
+              "/docs/locked.pdf\t\t\t\t\t\t\t\t\tprotected by a password\n"
+              "/docs/\"odd\".pdf\t2\t\t\t2\t4\t2\t25\t20\t\n"
+              "/docs/manual.pdf\t9\t9\t2, 5-6\t\t100\t50\t601\t500\t\n"
+              "Total\t23\t4 pages\t3 pages\t1 page\t344\t172\t2067\t1720\t\n");
 }
 
 TEST(FilesReportText, CommaSeparatedQuotesWhatNeedsIt)
 {
     const QString csv = CommaSeparatedText(FilesReportTable(sampleReport()));
     EXPECT_EQ(csv,
-              "File,Pages,Pages without text,Unreadable pages,Words,Lines,Characters with spaces,"
+              "File,Pages,Pages without text,Blank pages,Unreadable pages,Words,Lines,Characters with spaces,"
               "Characters without spaces,Problem\r\n"
-              "\"/docs/scan, part 1.pdf\",12,\"3-4, 7\",,240,120,1441,1200,\r\n"
-              "/docs/locked.pdf,,,,,,,,protected by a password\r\n"
-              "\"/docs/\"\"odd\"\".pdf\",2,,2,4,2,25,20,\r\n"
-              "Total,14,3 pages,1 page,244,122,1466,1220,\r\n");
+              "\"/docs/scan, part 1.pdf\",12,\"3-4, 7\",,,240,120,1441,1200,\r\n"
+              "/docs/locked.pdf,,,,,,,,,protected by a password\r\n"
+              "\"/docs/\"\"odd\"\".pdf\",2,,,2,4,2,25,20,\r\n"
+              "/docs/manual.pdf,9,9,\"2, 5-6\",,100,50,601,500,\r\n"
+              "Total,23,4 pages,3 pages,1 page,344,172,2067,1720,\r\n");
     // A line break inside a cell is kept inside its quotes.
     EXPECT_EQ(CommaSeparatedText({{"a\nb", "c"}}), "\"a\nb\",c\r\n");
 }
@@ -103,10 +143,10 @@ TEST(FilesReportText, AlignedLikeTheWordTable)
     const QStringList lines = text.split('\n');
     ASSERT_EQ(lines.size(), 5); // header, two files, total, and the end of the last line
     EXPECT_EQ(lines[0],
-              "File        \tPages\tPages without text\tUnreadable pages\tWords\tLines\t"
+              "File        \tPages\tPages without text\tBlank pages\tUnreadable pages\tWords\tLines\t"
               "Characters with spaces\tCharacters without spaces\tProblem         \t");
     EXPECT_EQ(lines[1],
-              "a.pdf       \t12   \t3-4, 7            \t                \t240  \t120  \t"
+              "a.pdf       \t12   \t3-4, 7            \t           \t                \t240  \t120  \t"
               "1441                  \t1200                     \t                \t");
     EXPECT_EQ(lines[2].left(13), "tab here.pdf\t");
     EXPECT_EQ(lines[3].left(19), "Total       \t12   \t");
@@ -131,6 +171,12 @@ TEST(FilesReportText, WarningsNameThePages)
     EXPECT_EQ(UnreadablePagesWarning(row),
               "2 of 40 pages hold mostly unreadable characters (20-21): fonts without a character map give no words");
     EXPECT_EQ(PagesWithoutTextWarning(failed(1, "x.pdf", "damaged PDF file")), "");
+
+    FileReport manual = CountedRow(0, "manual.pdf", 139, {}, numbersOf(50000));
+    EXPECT_EQ(BlankPagesWarning(manual), "");
+    manual.pages.blank = PagesOf({12, 22, 30, 118, 124});
+    EXPECT_EQ(BlankPagesWarning(manual), "5 of 139 pages are blank (12, 22, 30, 118, 124)");
+    EXPECT_EQ(PagesWithoutTextWarning(manual), "");
 }
 
 } // namespace

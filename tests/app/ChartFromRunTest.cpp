@@ -63,7 +63,7 @@ void ChartFromRunTest::initTestCase()
     m_scan = m_pdfs.filePath("scan.pdf");
     QVERIFY(WriteTextPdf(m_lead, {{QStringLiteral("lead ore lead is a lead metal")}, {QStringLiteral("the ore")}}));
     // Pages 2 and 3 are scans without text.
-    QVERIFY(WriteTextPdf(m_scan, {{QStringLiteral("the lead the ore the")}, {}, {QStringLiteral("x")}}, {2}));
+    QVERIFY(WriteTextPdf(m_scan, {{QStringLiteral("the lead the ore the")}, {}, {QStringLiteral("x")}}, {1, 2}));
 }
 
 void ChartFromRunTest::chartsOfAFilteredRunPerFile()

@@ -290,8 +290,8 @@ void RunFromWindowTest::runWithoutRowsLeavesTheResultsHidden()
     QVERIFY(!fixture.results().isVisible());
 }
 
-// What each file held, after a real run over PDFs with pages without text, a scanned page and
-// a locked file, in both modes: the label, the Files window's rows, Copy, and Back closing it.
+// What each file held, after a real run over PDFs with blank pages, a scanned page and a locked
+// file, in both modes: the label, the Files window's rows, Copy, and Back closing it.
 void RunFromWindowTest::filesWindowAfterARun()
 {
     const QString gaps = m_pdfs.filePath("gaps.pdf");
@@ -308,7 +308,7 @@ void RunFromWindowTest::filesWindowAfterARun()
         (perFile ? form.Option2 : form.Option1)->click();
         form.Start();
         QVERIFY(results.isVisible());
-        QCOMPARE(results.Label5->accessibleName(), QStringLiteral("Files: 4, pages: 12; 4 pages without text"));
+        QCOMPARE(results.Label5->accessibleName(), QStringLiteral("Files: 4, pages: 12; 1 page without text"));
         emit results.Label5->linkActivated(QStringLiteral("files"));
         FilesWindow *files = results.filesWindow();
         QVERIFY(files && files->isVisible());
@@ -320,23 +320,23 @@ void RunFromWindowTest::filesWindowAfterARun()
                 shown << model.index(row, column).data().toString();
             return shown.join('|');
         };
-        QCOMPARE(cells(0, {0, 1, 2, 4}), gaps + "|8|3-4, 7|10");
-        QCOMPARE(cells(1, {0, 1, 8}), m_locked + "||protected by a password");
-        QCOMPARE(cells(2, {0, 1, 2, 4}), scan + "|3|2|2");
-        QCOMPARE(cells(3, {0, 1, 2, 4}), m_hello + "|1||2");
+        QCOMPARE(cells(0, {0, 1, 2, 3, 5}), gaps + "|8||3-4, 7|10");
+        QCOMPARE(cells(1, {0, 1, 9}), m_locked + "||protected by a password");
+        QCOMPARE(cells(2, {0, 1, 2, 3, 5}), scan + "|3|2||2");
+        QCOMPARE(cells(3, {0, 1, 2, 3, 5}), m_hello + "|1|||2");
         // The total row is the run's totals.
-        QCOMPARE(cells(4, {0, 1, 2, 4}), QStringLiteral("Total|12|4 pages|14"));
+        QCOMPARE(cells(4, {0, 1, 2, 3, 5}), QStringLiteral("Total|12|1 page|3 pages|14"));
         QCOMPARE(results.Label1->text(), QStringLiteral(" Word count: 14"));
-        QCOMPARE(QStringLiteral(" Line Count: ") + model.index(4, 5).data().toString(), results.Label2->text());
-        QCOMPARE(QStringLiteral(" Character Count With Spaces: ") + model.index(4, 6).data().toString(),
+        QCOMPARE(QStringLiteral(" Line Count: ") + model.index(4, 6).data().toString(), results.Label2->text());
+        QCOMPARE(QStringLiteral(" Character Count With Spaces: ") + model.index(4, 7).data().toString(),
                  results.Label3->text());
-        QCOMPARE(QStringLiteral(" Character Count Without Spaces: ") + model.index(4, 7).data().toString(),
+        QCOMPARE(QStringLiteral(" Character Count Without Spaces: ") + model.index(4, 8).data().toString(),
                  results.Label4->text());
 
         files->Copy();
         const QStringList lines = ui.clipboardText().split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 7); // header, four files, total, and the end of the last line
-        QVERIFY(lines[1].startsWith(gaps + QStringLiteral("\t8\t3-4, 7\t\t10\t")));
+        QVERIFY(lines[1].startsWith(gaps + QStringLiteral("\t8\t\t3-4, 7\t\t10\t")));
 
         results.dispatchCommand(1004); // Back closes it with the results
         QVERIFY(!files->isVisible());

@@ -224,14 +224,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableFile,
                                            Unreadable::EmptyFile, Unreadable::Missing, Unreadable::Folder),
                          UnreadableName);
 
-// A PDF whose pages are empty (a scan without a text layer) converts fine: form feeds, no
-// words. It is no failure, but worth one warning per file.
+// A PDF whose pages show nothing converts fine: form feeds, no words. It is no failure, but
+// worth one warning per file; its pages are blank, not scans.
 TEST_F(EndToEndTest, PdfWithoutTextHasNoRowsAndAWarning)
 {
     const QString blank = MakePdf("blank.pdf", {QStringList(), QStringList()});
     const QString good = MakePdf("good.pdf", {{"good words"}});
-    const QByteArray warning =
-        "tallivorn-count: " + blank.toUtf8() + ": 2 of 2 pages hold no text (1-2): scanned pages are not counted\n";
+    const QByteArray warning = "tallivorn-count: " + blank.toUtf8() + ": 2 of 2 pages are blank (1-2)\n";
     const CountResult result = Run({"--tsv", blank});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, Tsv(0, 0, 3, 2, false, {}));

@@ -93,8 +93,8 @@ protected:
     QTemporaryDir root;
 };
 
-// Real PDFs through the real converter: one that fails, one without text, one listed twice,
-// a name with a space. Four shards, merged in another order, in both layouts.
+// Real PDFs through the real converter: one that fails, one with a blank page, one with a
+// scanned page, one listed twice, a name with a space. Four shards, merged in another order, in both layouts.
 class RealPdfShards : public ShardMergeTest, public ::testing::WithParamInterface<bool>
 {
 };
@@ -106,8 +106,9 @@ TEST_P(RealPdfShards, MergeToExactlyOneRunsOutput)
     MakePdf("b.pdf", {{"Other Words and other words"}});
     MakePdf("blank.pdf", {{}});
     MakePdf("sub/c d.pdf", {{"Quick words", "in a sub folder"}, {"and more The words"}});
+    ASSERT_TRUE(WriteTextPdf(Path("scan.pdf"), {{"Scanned words"}, {"never shown"}}, {1}));
     ASSERT_TRUE(WriteDamagedPdf(Path("damaged.pdf")));
-    WriteList("list", {"a.pdf", "damaged.pdf", "b.pdf", "blank.pdf", "a.pdf", "sub/c d.pdf"});
+    WriteList("list", {"a.pdf", "damaged.pdf", "b.pdf", "blank.pdf", "a.pdf", "sub/c d.pdf", "scan.pdf"});
     const QStringList options =
         perFile ? QStringList{"--files-from", "list", "--per-file"} : QStringList{"--files-from", "list"};
 
@@ -117,14 +118,21 @@ TEST_P(RealPdfShards, MergeToExactlyOneRunsOutput)
     for (const QStringList &layout : {QStringList{"--tsv"}, QStringList{}}) {
         const CountResult one = Run(options + layout);
         ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
-        ASSERT_TRUE(one.err.contains("blank.pdf: 1 of 1 pages hold no text (1): scanned pages are not counted\n"))
+        ASSERT_TRUE(one.err.contains("blank.pdf: 1 of 1 pages are blank (1)\n")) << one.err.toStdString();
+        ASSERT_TRUE(one.err.contains("scan.pdf: 1 of 2 pages hold no text (2): scanned pages are not counted\n"))
             << one.err.toStdString();
         ExpectSame(Run(QStringList{"--merge"} + layout + Parts({3, 1, 4, 2})), one);
 
         // The partials carry the per-file report too.
         const CountResult summary = Run(options + layout + QStringList{"--summary"});
         ASSERT_EQ(summary.exitCode, 0) << summary.err.toStdString();
-        ASSERT_TRUE(summary.out.contains(layout.isEmpty() ? "blank.pdf  \t1    \t1  " : "blank.pdf\t1\t1\t"))
+        ASSERT_TRUE(summary.out.contains(layout.isEmpty()
+                                             ? "blank.pdf  \t1    \t" + QByteArray(18, ' ') + "\t1          \t"
+                                             : "blank.pdf\t1\t\t1\t"))
+            << summary.out.toStdString();
+        ASSERT_TRUE(summary.out.contains(layout.isEmpty() ? "scan.pdf   \t2    \t2" + QByteArray(17, ' ') + '\t'
+                                                                + QByteArray(11, ' ')
+                                                          : "scan.pdf\t2\t2\t\t"))
             << summary.out.toStdString();
         ExpectSame(Run(QStringList{"--merge", "--summary"} + layout + Parts({2, 4, 3, 1})), summary);
     }
@@ -135,6 +143,12 @@ TEST_P(RealPdfShards, MergeToExactlyOneRunsOutput)
     EXPECT_EQ(merged.err, QByteArray());
     EXPECT_EQ(Run(options + QStringList{"--partial", "one.part"}).exitCode, 0);
     EXPECT_EQ(ReadBytes(Path("whole.part")), ReadBytes(Path("one.part")));
+    // The blank page is the report record's last field; the scan's record has none.
+    const QByteArray whole = ReadBytes(Path("whole.part"));
+    const qsizetype blank = whole.indexOf("\nreport\t4\tblank.pdf\t1\t-\t-\t");
+    ASSERT_GE(blank, 0) << whole.toStdString();
+    EXPECT_TRUE(whole.mid(blank, whole.indexOf('\n', blank + 1) - blank).endsWith("\t1")) << whole.toStdString();
+    EXPECT_TRUE(whole.contains("\nreport\t7\tscan.pdf\t2\t2\t-\t2\t")) << whole.toStdString();
     // --summary is the merge's choice: a partial is the same with it.
     EXPECT_EQ(Run(options + QStringList{"--summary", "--partial", "summary.part"}).exitCode, 0);
     EXPECT_EQ(ReadBytes(Path("summary.part")), ReadBytes(Path("one.part")));

@@ -13,7 +13,7 @@
 namespace {
 
 const QByteArray Header =
-    "File\tPages\tPages without text\tUnreadable pages\tWords\tLines\t"
+    "File\tPages\tPages without text\tBlank pages\tUnreadable pages\tWords\tLines\t"
     "Characters with spaces\tCharacters without spaces\tProblem\n";
 
 class SummaryTest : public ::testing::Test
@@ -64,11 +64,11 @@ TEST_F(SummaryTest, TextFilesInBothModes)
     const QString book = Write("book.txt", "One two\r\n\f\f \r\nthree\f");
     const QString plain = Write("plain.txt", "no form feed");
     const QByteArray expected = Header
-        + "book.txt\t3\t2\t\t3\t2\t17\t14\t\n"
-          "missing.txt\t\t\t\t\t\t\t\tNo such file or directory\n"
-          "plain.txt\t1\t\t\t3\t0\t13\t10\t\n"
-          "book.txt\t3\t2\t\t3\t2\t17\t14\t\n"
-          "Total\t7\t2 pages\t\t9\t4\t47\t38\t\n";
+        + "book.txt\t3\t2\t\t\t3\t2\t17\t14\t\n"
+          "missing.txt\t\t\t\t\t\t\t\t\tNo such file or directory\n"
+          "plain.txt\t1\t\t\t\t3\t0\t13\t10\t\n"
+          "book.txt\t3\t2\t\t\t3\t2\t17\t14\t\n"
+          "Total\t7\t2 pages\t\t\t9\t4\t47\t38\t\n";
     for (const QStringList &mode : {QStringList(), QStringList{"--per-file"}}) {
         SCOPED_TRACE(mode.join(' ').toStdString());
         const QStringList files{book, "missing.txt", plain, book};
@@ -95,13 +95,14 @@ TEST_F(SummaryTest, AlignedLikeTheWordTable)
         return cell + QByteArray(width - cell.size(), ' ') + '\t';
     };
     const auto line = [&](const QByteArray &file, const QByteArray &pages) {
-        return pad(file, 9) + pad(pages, 5) + pad("", 18) + pad("", 16) + pad("3", 5) + pad("0", 5) + pad("13", 22)
-               + pad("10", 25) + pad("", 7) + '\n';
+        return pad(file, 9) + pad(pages, 5) + pad("", 18) + pad("", 11) + pad("", 16) + pad("3", 5) + pad("0", 5)
+               + pad("13", 22) + pad("10", 25) + pad("", 7) + '\n';
     };
-    EXPECT_EQ(result.out,
-              "File     \tPages\tPages without text\tUnreadable pages\tWords\tLines\tCharacters with spaces\t"
-              "Characters without spaces\tProblem\t\n"
-                  + line("plain.txt", "1") + line("Total", "1"));
+    EXPECT_EQ(
+        result.out,
+        "File     \tPages\tPages without text\tBlank pages\tUnreadable pages\tWords\tLines\tCharacters with spaces\t"
+        "Characters without spaces\tProblem\t\n"
+            + line("plain.txt", "1") + line("Total", "1"));
 }
 
 // A text without words still has its row, and the run still says it found none.
@@ -109,13 +110,13 @@ TEST_F(SummaryTest, NoWordsStillGivesTheReport)
 {
     const CountResult result = Run({"--text", "--summary", "--tsv", Write("blank.txt", "\f\f")});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, Header + "blank.txt\t2\t1-2\t\t0\t0\t3\t2\t\nTotal\t2\t2 pages\t\t0\t0\t3\t2\t\n");
+    EXPECT_EQ(result.out, Header + "blank.txt\t2\t1-2\t\t\t0\t0\t3\t2\t\nTotal\t2\t2 pages\t\t\t0\t0\t3\t2\t\n");
     EXPECT_EQ(result.err, "No text was found in PDF(s).\n");
 }
 
-// Real PDFs through the real converter: eight pages with 3-4 and 7 empty, three pages with a
-// picture and no text on the second, one protected by a password that is not given, a damaged
-// one and one without pages.
+// Real PDFs through the real converter: eight pages with 3-4 and 7 empty (blank pages, not
+// scans), three pages with a picture and no text on the second, one protected by a password
+// that is not given, a damaged one and one without pages.
 TEST_F(SummaryTest, PdfsWithEmptyScannedLockedDamagedAndNoPages)
 {
     const QString gaps = Pdf("gaps.pdf", PagesThreeFourAndSevenEmpty());
@@ -138,12 +139,12 @@ TEST_F(SummaryTest, PdfsWithEmptyScannedLockedDamagedAndNoPages)
     QList<QByteArray> both;
     for (int i = 0; i < 4; ++i)
         both << sum(gapsAlone[i], scanAlone[i]);
-    const QByteArray expected = Header + "gaps.pdf\t8\t3-4, 7\t\t" + numbers(gapsAlone) + "\t\n"
-        + "scan.pdf\t3\t2\t\t" + numbers(scanAlone) + "\t\n"
-        + "locked.pdf\t\t\t\t\t\t\t\tprotected by a password\n"
-          "damaged.pdf\t\t\t\t\t\t\t\tdamaged PDF file\n"
-          "none.pdf\t\t\t\t\t\t\t\tdamaged PDF file\n"
-        + "Total\t11\t4 pages\t\t" + numbers(both) + "\t\n";
+    const QByteArray expected = Header + "gaps.pdf\t8\t\t3-4, 7\t\t" + numbers(gapsAlone) + "\t\n"
+        + "scan.pdf\t3\t2\t\t\t" + numbers(scanAlone) + "\t\n"
+        + "locked.pdf\t\t\t\t\t\t\t\t\tprotected by a password\n"
+          "damaged.pdf\t\t\t\t\t\t\t\t\tdamaged PDF file\n"
+          "none.pdf\t\t\t\t\t\t\t\t\tdamaged PDF file\n"
+        + "Total\t11\t1 page\t3 pages\t\t" + numbers(both) + "\t\n";
     const QByteArray failures =
         "tallivorn-count: locked.pdf: protected by a password; give it with --password\n"
         "tallivorn-count: damaged.pdf: damaged PDF file\n"
@@ -158,7 +159,7 @@ TEST_F(SummaryTest, PdfsWithEmptyScannedLockedDamagedAndNoPages)
 
         const CountResult table = Run(QStringList{"--tsv"} << mode << files);
         EXPECT_EQ(table.err, failures
-                      + "tallivorn-count: gaps.pdf: 3 of 8 pages hold no text (3-4, 7): scanned pages are not counted\n"
+                      + "tallivorn-count: gaps.pdf: 3 of 8 pages are blank (3-4, 7)\n"
                         "tallivorn-count: scan.pdf: 1 of 3 pages hold no text (2): scanned pages are not counted\n");
     }
 }

@@ -531,17 +531,19 @@ TEST_F(PartialMergeTest, SummaryIsTheWholeListsReport)
     Partial p;
     p.options.layout = true ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
     for (int i : {0, 2}) {
-        FileReport row{i, "a.pdf", true, {}, {5, {{2, 3}}, {{5, 5}}}, 5, 4, 30, 25};
+        FileReport row{i, "a.pdf", true, {}, {5, {{2, 3}}, {{5, 5}}, {{4, 4}}}, 5, 4, 30, 25};
         p.report.push_back(row);
     }
     p.report.push_back({1, "b.pdf", false, "damaged PDF file", {}, 0, 0, 0, 0});
-    p.report.push_back({3, "scan.pdf", true, {}, {1, {{1, 1}}, {}}, 0, 1, 2, 0});
-    const QByteArray row = "a.pdf\t5\t2-3\t5\t5\t4\t30\t25\t\n";
+    p.report.push_back({3, "scan.pdf", true, {}, {1, {{1, 1}}, {}, {}}, 0, 1, 2, 0});
+    // a.pdf has a blank page, told in its report record after the numbers; scan.pdf's record
+    // has none, as records written before blank pages were told apart.
+    const QByteArray row = "a.pdf\t5\t2-3\t4\t5\t5\t4\t30\t25\t\n";
     const QByteArray expected =
-        "File\tPages\tPages without text\tUnreadable pages\tWords\tLines\t"
+        "File\tPages\tPages without text\tBlank pages\tUnreadable pages\tWords\tLines\t"
         "Characters with spaces\tCharacters without spaces\tProblem\n"
-        + row + "b.pdf\t\t\t\t\t\t\t\tdamaged PDF file\n" + row + "scan.pdf\t1\t1\t\t0\t1\t2\t0\t\n"
-        + "Total\t11\t5 pages\t2 pages\t10\t9\t62\t50\t\n";
+        + row + "b.pdf\t\t\t\t\t\t\t\t\tdamaged PDF file\n" + row + "scan.pdf\t1\t1\t\t\t0\t1\t2\t0\t\n"
+        + "Total\t11\t5 pages\t2 pages\t2 pages\t10\t9\t62\t50\t\n";
     for (const bool perFile : {true, false}) {
         p.options.layout = perFile ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
         const Outcome merged = Print(WriteShards(list, 3, p), true, 0, false, true);
@@ -580,7 +582,7 @@ TEST_F(PartialMergeTest, SummaryIsTheWholeListsReport)
     RecordingHost host;
     const QByteArray merged = MergeToPartial({Path("whole-3.part"), older[0], older[1]}, host);
     EXPECT_EQ(host.refusals, QStringList());
-    EXPECT_TRUE(ReadAll(Path("whole-3.part")).contains("\nreport\t3\ta.pdf\t5\t2-3\t5\t5\t4\t30\t25\n"));
+    EXPECT_TRUE(ReadAll(Path("whole-3.part")).contains("\nreport\t3\ta.pdf\t5\t2-3\t5\t5\t4\t30\t25\t4\n"));
     EXPECT_FALSE(merged.contains("\nreport")) << merged.toStdString();
     EXPECT_EQ(Print({Path("merged.part")}).status, 0);
     EXPECT_EQ(Print({Path("merged.part")}).status, 0);

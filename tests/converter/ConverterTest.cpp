@@ -7,6 +7,7 @@
 #include "converter/ConvertCommand.h"
 #include "converter/ExitStatus.h"
 #include "converter/PageText.h"
+#include "converter/ServeProtocol.h"
 #include "converter/TempFile.h"
 
 #include <QDir>
@@ -234,6 +235,55 @@ TEST_F(ConverterTest, ConvertsAPageRange)
     }
 }
 
+// Pages without text are rendered: an empty one is blank, a picture is not, and a page with
+// text is never rendered at all. Blank pages are numbered in the document, ranges or not.
+TEST_F(ConverterTest, TellsBlankPagesApartFromPictures)
+{
+    ASSERT_TRUE(WriteTextPdf(Path("mixed.pdf"), {{"one"}, {}, {"three"}, {}, {}, {}, {"seven"}, {}}, {3}));
+    const struct
+    {
+        QStringList options;
+        QByteArray answer;
+    } cases[] = {
+        {{}, "blank 2,5-6,8\n"},
+        {{"-f", "4", "-l", "6"}, "blank 5-6\n"},
+        {{"-f", "4", "-l", "4"}, ""}, // the picture alone
+        {{"-f", "7", "-l", "7"}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const RunResult run = Convert(c.options + QStringList{"--", Path("mixed.pdf"), Path("out.txt")});
+        ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+        EXPECT_EQ(run.stdOut, c.answer);
+    }
+    // The text is what it was before blank pages were told apart.
+    EXPECT_EQ(ReadBytes(Path("out.txt")), "seven\r\n\r\n\f");
+}
+
+TEST(ServeProtocolTest, BlankPagesAnswerRoundTrips)
+{
+    const std::vector<BlankPageRange> pages = {{2, 2}, {5, 6}, {8, 139}};
+    EXPECT_EQ(BlankPagesAnswer(pages), "blank 2,5-6,8-139");
+    EXPECT_EQ(ParseBlankPages("blank 2,5-6,8-139"), pages);
+    EXPECT_EQ(BlankPagesAnswer({}), "");
+    EXPECT_EQ(ParseBlankPages(""), std::vector<BlankPageRange>());
+
+    std::vector<BlankPageRange> added;
+    for (const int page : {2, 5, 6, 8, 9, 10})
+        AddBlankPage(added, page);
+    EXPECT_EQ(added, (std::vector<BlankPageRange>{{2, 2}, {5, 6}, {8, 10}}));
+}
+
+TEST(ServeProtocolTest, RefusesWhatIsNoBlankPagesAnswer)
+{
+    for (const char *text : {"5", "blank", "blank ", "blank 0", "blank 03", "blank 3,", "blank 3-", "blank 4-3",
+                             "blank 3-3", "blank 3,3", "blank 3,4", "blank 5,2", "blank 2-6,4", "blank 3 ", "blank -3",
+                             "blank 99999999999", "Blank 3", "blank 3;4"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ParseBlankPages(text), std::nullopt);
+    }
+}
+
 TEST_F(ConverterTest, TellsThePageCount)
 {
     const QString pdf = MakePdf("five.pdf", {{"one"}, {"two"}, {}, {"four"}, {"five"}});
@@ -280,14 +330,14 @@ TEST_F(ConverterTest, ServesCommandsOneAfterAnother)
     EXPECT_EQ(ask({"-f", "1", "-l", "2", "--", pdf, Path("a.txt")}), "0 \n");
     EXPECT_EQ(ask({Path("notes.txt"), Path("b.txt")}),
               "4 pdftotext: '" + Path("notes.txt").toUtf8() + "' is not a PDF file\n");
-    EXPECT_EQ(ask({"-f", "3", "--", pdf, Path("b.txt")}), "0 \n");
+    EXPECT_EQ(ask({"-f", "3", "--", pdf, Path("b.txt")}), "0 blank 3\n");
     EXPECT_EQ(ReadBytes(Path("a.txt")) + ReadBytes(Path("b.txt")),
               "one\r\n\r\n\ftwo\r\n\r\n\f\ffour\r\n\r\n\ffive\r\n\r\n\f");
 
     MakePdf("five.pdf", {{"changed"}});
     EXPECT_EQ(ask({"--", pdf, Path("c.txt")}), "0 \n");
     EXPECT_EQ(ReadBytes(Path("c.txt")), "changed\r\n\r\n\f");
-    EXPECT_EQ(ask({"-opw", "pw", Path("locked.pdf"), Path("d.txt")}), "0 \n");
+    EXPECT_EQ(ask({"-opw", "pw", Path("locked.pdf"), Path("d.txt")}), "0 blank 3\n");
     EXPECT_EQ(ask({"-opw", "wrong", Path("locked.pdf"), Path("e.txt")}).left(2), "7 ");
     EXPECT_EQ(ask({Path("locked.pdf"), Path("e.txt")}).left(2), "6 ");
     EXPECT_EQ(ask({"--bad"}).left(2), "2 ");

@@ -230,11 +230,12 @@ TEST_F(CalcExportTest, TheReportIsASecondSheetFiles)
 
     std::vector<std::string> cells;
     for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 9; ++column)
+        for (int column = 0; column < 10; ++column)
             cells.push_back(cellAt(files, column, row));
     const std::vector<std::string> expected{"text:File",
                                             "text:Pages",
                                             "text:Pages without text",
+                                            "text:Blank pages",
                                             "text:Unreadable pages",
                                             "text:Words",
                                             "text:Lines",
@@ -244,6 +245,7 @@ TEST_F(CalcExportTest, TheReportIsASecondSheetFiles)
                                             "text:/data/a=b.pdf",
                                             "number:8",
                                             "text:3-4, 7",
+                                            "text:8",
                                             "empty",
                                             "number:33",
                                             "number:12",
@@ -258,10 +260,12 @@ TEST_F(CalcExportTest, TheReportIsASecondSheetFiles)
                                             "empty",
                                             "empty",
                                             "empty",
+                                            "empty",
                                             "text:protected by a password",
                                             "text:Total",
                                             "number:8",
                                             "text:3 pages",
+                                            "text:1 page",
                                             "empty",
                                             "number:33",
                                             "number:12",

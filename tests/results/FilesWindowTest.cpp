@@ -4,6 +4,7 @@
 #include "ResultsTables.h"
 #include "ScriptedInteraction.h"
 #include "counting/WordFilter.h"
+#include "report/FilesReportText.h"
 #include "results/FilesModel.h"
 #include "results/FilesWindow.h"
 #include "results/LinkLabel.h"
@@ -44,12 +45,14 @@ FilesReport threeFiles()
     locked.file = QStringLiteral("/docs/a locked.pdf");
     locked.problem = QStringLiteral("protected by a password");
     report.set(locked);
-    report.set(CountedRow(2, QStringLiteral("/docs/c.pdf"), 3, {}, numbersOf(300)));
+    FileReport withBlank = CountedRow(2, QStringLiteral("/docs/c.pdf"), 3, {}, numbersOf(300));
+    withBlank.pages.blank = {{2, 2}};
+    report.set(withBlank);
     return report;
 }
 
 const QString Header = QStringLiteral(
-    "File\tPages\tPages without text\tUnreadable pages\tWords\tLines\t"
+    "File\tPages\tPages without text\tBlank pages\tUnreadable pages\tWords\tLines\t"
     "Characters with spaces\tCharacters without spaces\tProblem\r\n");
 
 } // namespace
@@ -142,27 +145,39 @@ void FilesWindowTest::captions_data()
 {
     QTest::addColumn<int>("files");
     QTest::addColumn<int>("pagesWithoutText");
+    QTest::addColumn<int>("blankPages");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("every page has text") << 2 << 0 << QStringLiteral("Files: 2, pages: 11");
-    QTest::newRow("one page without text") << 2 << 1 << QStringLiteral("Files: 2, pages: 11; 1 page without text");
-    QTest::newRow("seven") << 12 << 7 << QStringLiteral("Files: 12, pages: 11; 7 pages without text");
+    QTest::newRow("every page has text") << 2 << 0 << 0 << QStringLiteral("Files: 2, pages: 11");
+    QTest::newRow("one page without text") << 2 << 1 << 0 << QStringLiteral("Files: 2, pages: 11; 1 page without text");
+    QTest::newRow("seven") << 12 << 7 << 0 << QStringLiteral("Files: 12, pages: 11; 7 pages without text");
+    // Blank pages lose no words: no warning for them.
+    QTest::newRow("blank pages only") << 2 << 0 << 5 << QStringLiteral("Files: 2, pages: 11");
+    QTest::newRow("blank and without text")
+        << 2 << 3 << 5 << QStringLiteral("Files: 2, pages: 11; 3 pages without text");
 }
 
 void FilesWindowTest::captions()
 {
     QFETCH(int, files);
     QFETCH(int, pagesWithoutText);
+    QFETCH(int, blankPages);
     QFETCH(QString, caption);
     FilesTotal total;
     total.files = files;
     total.pages = 11;
     total.pagesWithoutText = pagesWithoutText;
+    total.blankPages = blankPages;
     QCOMPARE(Form2::FilesCaption(total), caption);
 
     FilesReport report;
-    for (int i = 0; i < files; ++i)
-        report.set(CountedRow(i, QStringLiteral("f%1.pdf").arg(i), i == 0 ? 11 : 0,
-                              i == 0 && pagesWithoutText ? PageList{{1, pagesWithoutText}} : PageList{}, numbersOf(1)));
+    for (int i = 0; i < files; ++i) {
+        FileReport row =
+            CountedRow(i, QStringLiteral("f%1.pdf").arg(i), i == 0 ? 11 : 0,
+                       i == 0 && pagesWithoutText ? PageList{{1, pagesWithoutText}} : PageList{}, numbersOf(1));
+        if (i == 0 && blankPages)
+            row.pages.blank = {{pagesWithoutText + 1, pagesWithoutText + blankPages}};
+        report.set(row);
+    }
     showRun(report);
     const QString text = m_form->Label5->text();
     QCOMPARE(m_form->Label5->accessibleName(), caption);
@@ -292,25 +307,26 @@ void FilesWindowTest::rowsNumbersAndTheTotalRow()
     FilesModel &model = openFiles().model();
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(model.rowCount(), 4);
-    QCOMPARE(model.columnCount(), 9);
+    QCOMPARE(model.columnCount(), 10);
     const auto row = [&](int r) {
         QStringList cells;
         for (int c = 0; c < model.columnCount(); ++c)
             cells << model.index(r, c).data().toString();
         return cells.join('|');
     };
-    QCOMPARE(row(0), QStringLiteral("/docs/b, gaps.pdf|8|3-4, 7||40|80|281|240|"));
-    QCOMPARE(row(1), QStringLiteral("/docs/a locked.pdf||||||||protected by a password"));
-    QCOMPARE(row(2), QStringLiteral("/docs/c.pdf|3|||300|600|2101|1800|"));
-    QCOMPARE(row(3), QStringLiteral("Total|11|3 pages||340|680|2382|2040|"));
+    QCOMPARE(row(0), QStringLiteral("/docs/b, gaps.pdf|8|3-4, 7|||40|80|281|240|"));
+    QCOMPARE(row(1), QStringLiteral("/docs/a locked.pdf|||||||||protected by a password"));
+    QCOMPARE(row(2), QStringLiteral("/docs/c.pdf|3||2||300|600|2101|1800|"));
+    QCOMPARE(row(3), QStringLiteral("Total|11|3 pages|1 page||340|680|2382|2040|"));
     const auto alignment = [&](int column) {
         return model.index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
     };
     QCOMPARE(alignment(1), Qt::AlignRight);
-    QCOMPARE(alignment(4), Qt::AlignRight);
-    QCOMPARE(alignment(7), Qt::AlignRight);
+    QCOMPARE(alignment(5), Qt::AlignRight);
+    QCOMPARE(alignment(8), Qt::AlignRight);
     QCOMPARE(alignment(0), Qt::AlignLeft);
     QCOMPARE(alignment(2), Qt::AlignLeft);
+    QCOMPARE(alignment(3), Qt::AlignLeft);
     QVERIFY(model.index(3, 0).data(Qt::FontRole).value<QFont>().bold());
 }
 
@@ -332,31 +348,34 @@ void FilesWindowTest::sortingKeepsTheTotalAtTheBottom()
                           QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
     };
     files.FilesTable->setCurrentIndex(model.index(0, 0)); // "/docs/b, gaps.pdf"
-    click(4);                                             // Words, as numbers: the file that was not counted first
-    QCOMPARE(column(4), QStringList({"", "40", "300", "340"}));
+    click(5);                                             // Words, as numbers: the file that was not counted first
+    QCOMPARE(column(5), QStringList({"", "40", "300", "340"}));
     QCOMPARE(files.FilesTable->currentIndex().row(), 1); // the current row moves with its file
     QCOMPARE(files.FilesTable->currentIndex().data().toString(), QStringLiteral("/docs/b, gaps.pdf"));
-    click(4); // again: the other way round
-    QCOMPARE(column(4), QStringList({"300", "40", "", "340"}));
+    click(5); // again: the other way round
+    QCOMPARE(column(5), QStringList({"300", "40", "", "340"}));
     click(0); // by name
     QCOMPARE(column(0), QStringList({"/docs/a locked.pdf", "/docs/b, gaps.pdf", "/docs/c.pdf", "Total"}));
     click(2); // by the number of pages without text
     QCOMPARE(column(2), QStringList({"", "", "3-4, 7", "3 pages"}));
     QCOMPARE(header->sortIndicatorSection(), 2);
+    click(3); // by the number of blank pages
+    QCOMPARE(column(3), QStringList({"", "", "2", "1 page"}));
+    QCOMPARE(column(0).at(2), QStringLiteral("/docs/c.pdf"));
 }
 
 void FilesWindowTest::copyWritesTheTableAsShown()
 {
     showRun(threeFiles());
     FilesWindow &files = openFiles();
-    files.model().sort(4, Qt::DescendingOrder);
+    files.model().sort(WordsColumn, Qt::DescendingOrder);
     QTest::mouseClick(files.CopyButton, Qt::LeftButton);
     QCOMPARE(m_ui->clipboardWrites(), 1);
     QCOMPARE(m_ui->clipboardText(), Header
-                                        + "/docs/c.pdf\t3\t\t\t300\t600\t2101\t1800\t\r\n"
-                                          "/docs/b, gaps.pdf\t8\t3-4, 7\t\t40\t80\t281\t240\t\r\n"
-                                          "/docs/a locked.pdf\t\t\t\t\t\t\t\tprotected by a password\r\n"
-                                          "Total\t11\t3 pages\t\t340\t680\t2382\t2040\t\r\n");
+                                        + "/docs/c.pdf\t3\t\t2\t\t300\t600\t2101\t1800\t\r\n"
+                                          "/docs/b, gaps.pdf\t8\t3-4, 7\t\t\t40\t80\t281\t240\t\r\n"
+                                          "/docs/a locked.pdf\t\t\t\t\t\t\t\t\tprotected by a password\r\n"
+                                          "Total\t11\t3 pages\t1 page\t\t340\t680\t2382\t2040\t\r\n");
     QVERIFY(m_ui->prompts().isEmpty()); // copied without a message
 }
 
@@ -372,20 +391,20 @@ void FilesWindowTest::saveWritesCsvOrTabSeparatedText()
              QStringLiteral("CSV Files (*.csv);;Text Files (*.txt);;All Files (*.*)"));
     QCOMPARE(m_ui->messageTexts(), QStringList{QStringLiteral("Done.")});
     QCOMPARE(ReadBytes(csv),
-             QByteArray("File,Pages,Pages without text,Unreadable pages,Words,Lines,Characters with spaces,"
+             QByteArray("File,Pages,Pages without text,Blank pages,Unreadable pages,Words,Lines,Characters with spaces,"
                         "Characters without spaces,Problem\r\n"
-                        "\"/docs/b, gaps.pdf\",8,\"3-4, 7\",,40,80,281,240,\r\n"
-                        "/docs/a locked.pdf,,,,,,,,protected by a password\r\n"
-                        "/docs/c.pdf,3,,,300,600,2101,1800,\r\n"
-                        "Total,11,3 pages,,340,680,2382,2040,\r\n"));
+                        "\"/docs/b, gaps.pdf\",8,\"3-4, 7\",,,40,80,281,240,\r\n"
+                        "/docs/a locked.pdf,,,,,,,,,protected by a password\r\n"
+                        "/docs/c.pdf,3,,2,,300,600,2101,1800,\r\n"
+                        "Total,11,3 pages,1 page,,340,680,2382,2040,\r\n"));
 
     m_ui->queueSaveFileName(text);
     files.Save();
     QCOMPARE(QString::fromUtf8(ReadBytes(text)), Header
-                                                   + "/docs/b, gaps.pdf\t8\t3-4, 7\t\t40\t80\t281\t240\t\r\n"
-                                                     "/docs/a locked.pdf\t\t\t\t\t\t\t\tprotected by a password\r\n"
-                                                     "/docs/c.pdf\t3\t\t\t300\t600\t2101\t1800\t\r\n"
-                                                     "Total\t11\t3 pages\t\t340\t680\t2382\t2040\t\r\n");
+                                                   + "/docs/b, gaps.pdf\t8\t3-4, 7\t\t\t40\t80\t281\t240\t\r\n"
+                                                     "/docs/a locked.pdf\t\t\t\t\t\t\t\t\tprotected by a password\r\n"
+                                                     "/docs/c.pdf\t3\t\t2\t\t300\t600\t2101\t1800\t\r\n"
+                                                     "Total\t11\t3 pages\t1 page\t\t340\t680\t2382\t2040\t\r\n");
 
     // An existing file is replaced only after a Yes; a read-only one is left as it is.
     m_ui->clearRecords();

@@ -28,6 +28,7 @@ inline FilesReport TwoFilesReport()
     scanned.counted = true;
     scanned.pages.count = 8;
     scanned.pages.withoutText = {{3, 4}, {7, 7}};
+    scanned.pages.blank = {{8, 8}};
     scanned.totals.words = 33;
     scanned.totals.lines = 12;
     scanned.totals.charactersWithSpaces = 210;

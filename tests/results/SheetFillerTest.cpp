@@ -169,32 +169,40 @@ TEST(FilesSheet, FollowsTheResultsSheet)
     FillSheet(FivePerFileRows(), RowsTwoAndFiveTicked, sheet);
     FillFilesSheet(TwoFilesReport(), sheet);
     EXPECT_EQ(sheet.calls,
-              (std::vector<std::string>{"show", "rows 0+1", "rows 2+4", "fit 3", "sheet Files", "rows 0+4", "fit 9"}));
+              (std::vector<std::string>{"show", "rows 0+1", "rows 2+4", "fit 3", "sheet Files", "rows 0+4", "fit 10"}));
     EXPECT_EQ(sheet.cells.size(), 9u); // the first sheet is as it was
-    const std::vector<SheetCell> header{
-        text("File"),   text("Pages"), text("Pages without text"),     text("Unreadable pages"),
-        text("Words"),  text("Lines"), text("Characters with spaces"), text("Characters without spaces"),
-        text("Problem")};
+    const std::vector<SheetCell> header{text("File"),
+                                        text("Pages"),
+                                        text("Pages without text"),
+                                        text("Blank pages"),
+                                        text("Unreadable pages"),
+                                        text("Words"),
+                                        text("Lines"),
+                                        text("Characters with spaces"),
+                                        text("Characters without spaces"),
+                                        text("Problem")};
     std::map<std::pair<std::int64_t, int>, SheetCell> expected;
-    for (int c = 0; c < 9; ++c)
+    for (int c = 0; c < 10; ++c)
         expected[{0, c}] = header[std::size_t(c)];
     const std::map<std::pair<std::int64_t, int>, SheetCell> rows{
         {{1, 0}, text("/data/a=b.pdf")},
         {{1, 1}, number(8)},
         {{1, 2}, text("3-4, 7")},
-        {{1, 4}, number(33)},
-        {{1, 5}, number(12)},
-        {{1, 6}, number(210)},
-        {{1, 7}, number(170)},
+        {{1, 3}, text("8")},
+        {{1, 5}, number(33)},
+        {{1, 6}, number(12)},
+        {{1, 7}, number(210)},
+        {{1, 8}, number(170)},
         {{2, 0}, text("=1+2")},
-        {{2, 8}, text("protected by a password")},
+        {{2, 9}, text("protected by a password")},
         {{3, 0}, text("Total")},
         {{3, 1}, number(8)},
         {{3, 2}, text("3 pages")},
-        {{3, 4}, number(33)},
-        {{3, 5}, number(12)},
-        {{3, 6}, number(210)},
-        {{3, 7}, number(170)},
+        {{3, 3}, text("1 page")},
+        {{3, 5}, number(33)},
+        {{3, 6}, number(12)},
+        {{3, 7}, number(210)},
+        {{3, 8}, number(170)},
     };
     expected.insert(rows.begin(), rows.end());
     EXPECT_EQ(sheet.addedCells, expected);

@@ -85,13 +85,14 @@ TEST(XlsxWorkbook, HoldsTheReportInASecondSheet)
     EXPECT_TRUE(files.startsWith("<row 1>" + inlineText("A1", "File") + inlineText("B1", "Pages")))
         << files.toStdString();
     EXPECT_TRUE(files.contains("<row 2>" + inlineText("A2", "/data/a=b.pdf") + value("B2", 8)
-                               + inlineText("C2", "3-4, 7") + value("E2", 33) + value("F2", 12) + value("G2", 210)
-                               + value("H2", 170) + "</row>"))
+                               + inlineText("C2", "3-4, 7") + inlineText("D2", "8") + value("F2", 33) + value("G2", 12)
+                               + value("H2", 210) + value("I2", 170) + "</row>"))
         << files.toStdString();
     EXPECT_TRUE(
-        files.contains("<row 3>" + inlineText("A3", "=1+2") + inlineText("I3", "protected by a password") + "</row>"));
+        files.contains("<row 3>" + inlineText("A3", "=1+2") + inlineText("J3", "protected by a password") + "</row>"));
     EXPECT_TRUE(files.endsWith("<row 4>" + inlineText("A4", "Total") + value("B4", 8) + inlineText("C4", "3 pages")
-                               + value("E4", 33) + value("F4", 12) + value("G4", 210) + value("H4", 170) + "</row>"))
+                               + inlineText("D4", "1 page") + value("F4", 33) + value("G4", 12) + value("H4", 210)
+                               + value("I4", 170) + "</row>"))
         << files.toStdString();
 }
 
