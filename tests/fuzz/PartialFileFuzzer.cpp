@@ -275,7 +275,7 @@ Partial partialFrom(FuzzedDataProvider &input)
     if (input.ConsumeBool()) {
         for (const std::int64_t position : held)
             p.records.push_back(
-                Record{PartialReader::Kind::Report, position, {}, {}, {}, 0, {}, 0, reportFrom(input, position)});
+                Record{PartialReader::Kind::Report, position, {}, {}, {}, 0, {}, 0, 0, reportFrom(input, position)});
     }
     const auto countFrom = [&input] { return input.ConsumeIntegralInRange<std::uint64_t>(1, 1u << 31); };
     if (!p.header.options.perFile()) {
