@@ -1,6 +1,6 @@
 #include "UnicodeContexts.h"
 
-#include "base/RunFailure.h"
+#include "counting/IcuText.h"
 #include "counting/TextScanner.h"
 
 #include <QString>
@@ -21,17 +21,6 @@ namespace {
 // A piece of text ends at the first carriage return after this many bytes: no word break
 // rule and no normalization looks across one, so the pieces find what the whole text holds.
 constexpr std::int64_t PieceBytes = 1 << 20;
-
-constexpr char16_t Apostrophe = u'\'';
-constexpr char16_t RightSingleQuote = 0x2019;
-constexpr char16_t Replacement = 0xFFFD;
-
-void check(UErrorCode status, const char *what)
-{
-    if (U_FAILURE(status))
-        throw RunFailure(QLatin1String("Unicode words: cannot ") + QLatin1String(what) + QLatin1String(" (")
-                         + QLatin1String(u_errorName(status)) + QLatin1Char(')'));
-}
 
 // A stretch of the normalized text and the stretch of the original it came from. Where the
 // normalizer left the text as it was, each unit maps to its own; elsewhere the whole stretch
@@ -136,7 +125,7 @@ void UnicodeContextFinder::State::appendNormalized(int32_t from, int32_t to)
 {
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString piece = normalizer->normalize(original.tempSubString(from, to - from), status);
-    check(status, "normalize the text");
+    CheckIcu(status, "normalize the text");
     if (!ignoreCase) {
         icu::UnicodeString kept;
         const char16_t *s = piece.getBuffer();
@@ -162,7 +151,7 @@ void UnicodeContextFinder::State::normalize()
     for (int32_t p = 0; p < length;) {
         UErrorCode status = U_ZERO_ERROR;
         const int32_t yes = p + normalizer->spanQuickCheckYes(original.tempSubString(p), status);
-        check(status, "normalize the text");
+        CheckIcu(status, "normalize the text");
         appendIdentical(p, yes);
         if (yes >= length)
             break;
@@ -198,12 +187,12 @@ UnicodeContextFinder::UnicodeContextFinder(bool ignoreCase, std::string_view wor
     UErrorCode status = U_ZERO_ERROR;
     s.normalizer =
         ignoreCase ? icu::Normalizer2::getNFKCCasefoldInstance(status) : icu::Normalizer2::getNFKCInstance(status);
-    check(status, "load the normalization data");
+    CheckIcu(status, "load the normalization data");
     s.ignorables.applyPattern(icu::UnicodeString(u"[:Default_Ignorable_Code_Point:]"), status);
-    check(status, "load the default ignorable characters");
+    CheckIcu(status, "load the default ignorable characters");
     s.ignorables.freeze();
     s.breaks.reset(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
-    check(status, "load the word break rules");
+    CheckIcu(status, "load the word break rules");
     s.word = icu::UnicodeString::fromUTF8(icu::StringPiece(word.data(), int32_t(word.size())));
 }
 

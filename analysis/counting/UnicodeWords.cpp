@@ -1,6 +1,7 @@
 #include "UnicodeWords.h"
 
 #include "base/RunFailure.h"
+#include "counting/IcuText.h"
 #include "counting/TextScanner.h"
 #include "counting/WordTally.h"
 
@@ -25,23 +26,12 @@ constexpr std::ptrdiff_t ChunkBytes = 1 << 20;
 // digit: as sure a word break and normalization boundary as a line end.
 constexpr std::ptrdiff_t LongestChunk = 8 << 20;
 
-constexpr char16_t Apostrophe = u'\'';
-constexpr char16_t RightSingleQuote = 0x2019;
-constexpr char16_t Replacement = 0xFFFD;
-
-void check(UErrorCode status, const char *what)
-{
-    if (U_FAILURE(status))
-        throw RunFailure(QLatin1String("Unicode words: cannot ") + QLatin1String(what) + QLatin1String(" (")
-                         + QLatin1String(u_errorName(status)) + QLatin1Char(')'));
-}
-
 const icu::Normalizer2 &normalizer(bool ignoreCase)
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2 *n =
         ignoreCase ? icu::Normalizer2::getNFKCCasefoldInstance(status) : icu::Normalizer2::getNFKCInstance(status);
-    check(status, "load the normalization data");
+    CheckIcu(status, "load the normalization data");
     return *n;
 }
 
@@ -54,7 +44,7 @@ struct DefaultIgnorables
     {
         UErrorCode status = U_ZERO_ERROR;
         set.applyPattern(icu::UnicodeString(u"[:Default_Ignorable_Code_Point:]"), status);
-        check(status, "load the default ignorable characters");
+        CheckIcu(status, "load the default ignorable characters");
         set.freeze();
     }
 };
@@ -72,12 +62,12 @@ const icu::UnicodeString &normalized(const icu::UnicodeString &text, icu::Unicod
     const icu::Normalizer2 &n = normalizer(ignoreCase);
     UErrorCode status = U_ZERO_ERROR;
     const int32_t prefix = n.spanQuickCheckYes(text, status);
-    check(status, "normalize the text");
+    CheckIcu(status, "normalize the text");
     const icu::UnicodeString *result = &text;
     if (prefix < text.length()) {
         buffer.setTo(text, 0, prefix);
         n.normalizeSecondAndAppend(buffer, text.tempSubString(prefix), status);
-        check(status, "normalize the text");
+        CheckIcu(status, "normalize the text");
         result = &buffer;
     }
     if (ignoreCase)
@@ -277,7 +267,7 @@ ThreadState &threadState()
     if (!state.breaks) {
         UErrorCode status = U_ZERO_ERROR;
         state.breaks.reset(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
-        check(status, "load the word break rules");
+        CheckIcu(status, "load the word break rules");
     }
     return state;
 }
