@@ -1,5 +1,7 @@
 #include "BlankPage.h"
 
+#include "converter/RenderErrors.h"
+
 #include <poppler-image.h>
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
@@ -29,12 +31,16 @@ bool RendersBlank(const poppler::page &page)
         return false;
     const double dpi = std::min(BlankTestDpi, std::sqrt(MaximumPixels / squareInches));
 
+    // A damaged image draws nothing: such a page is not called blank.
+    const RenderErrors errors;
     poppler::page_renderer renderer;
     renderer.set_image_format(poppler::image::format_gray8);
     renderer.set_render_hint(poppler::page_renderer::antialiasing);
     renderer.set_render_hint(poppler::page_renderer::text_antialiasing);
     const poppler::image image = renderer.render_page(&page, dpi, dpi);
     if (!image.is_valid() || image.width() <= 0 || image.height() <= 0)
+        return false;
+    if (errors.any())
         return false;
     const auto *bytes = reinterpret_cast<const unsigned char *>(image.const_data());
     for (int y = 0; y < image.height(); ++y) {

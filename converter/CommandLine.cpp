@@ -6,9 +6,10 @@ namespace {
 
 using namespace ConverterExit;
 constexpr const char *kUsage =
-    "usage: pdftotext [-opw PASSWORD] [-f FIRST] [-l LAST] [--] PDF-FILE [TEXT-FILE]"
+    "usage: pdftotext [-opw PASSWORD] [-f FIRST] [-l LAST] [-ocr LANGUAGES] [--] PDF-FILE [TEXT-FILE]"
     " | pdftotext --page-count [-opw PASSWORD] [--] PDF-FILE"
-    " | pdftotext --serve";
+    " | pdftotext --serve | pdftotext --poppler-version | pdftotext --tesseract-version"
+    " | pdftotext --ocr-languages";
 
 // "a/b.pdf" -> "a/b.txt", "a.b/c" -> "a.b/c.txt": only a dot in the file name itself counts,
 // and a leading dot (".profile") starts a name, not an extension.
@@ -68,6 +69,10 @@ std::variant<ConverterCommand, CommandOutcome> ParseCommand(const std::vector<st
                 return FailedCommand(BadUsage, arg + " needs a page number from 1; " + kUsage);
             (arg == "-f" ? command.firstPage : command.lastPage) = page;
             rangeGiven = true;
+        } else if (!optionsEnded && arg == "-ocr") {
+            if (++i == arguments.size() || arguments[i].empty() || arguments[i].find_first_of("/ ") != std::string::npos)
+                return FailedCommand(BadUsage, std::string("-ocr needs languages such as eng+deu; ") + kUsage);
+            command.ocrLanguages = arguments[i];
         } else if (!optionsEnded && arg == "--page-count") {
             command.pageCountOnly = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {

@@ -13,6 +13,8 @@ struct CommandOutcome
     int status = 0;
     std::string message;
     std::string output;
+    // For a conversion, how many pages it converted; --serve answers tell it.
+    int pagesConverted = -1;
 };
 
 // One converter command, as its arguments ask for it.
@@ -25,6 +27,8 @@ struct ConverterCommand
     bool pageCountOnly = false;
     int firstPage = 1;
     int lastPage = std::numeric_limits<int>::max();
+    // The languages pages without text are read in by OCR ("eng+deu"); empty for no OCR.
+    std::string ocrLanguages;
 
     bool operator==(const ConverterCommand &) const = default;
 };

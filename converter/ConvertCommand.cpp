@@ -3,6 +3,7 @@
 #include "converter/BlankPage.h"
 #include "converter/BusError.h"
 #include "converter/ExitStatus.h"
+#include "converter/PageOcr.h"
 #include "converter/PageText.h"
 #include "converter/ServeProtocol.h"
 #include "converter/TempFile.h"
@@ -83,7 +84,18 @@ std::variant<poppler::document *, CommandOutcome> Open(const ConverterCommand &c
     return kept;
 }
 
-CommandOutcome Convert(const ConverterCommand &command, poppler::document &doc)
+// The failure of a command whose OCR languages cannot be loaded, naming the first one missing.
+CommandOutcome MissingLanguage(const std::string &languages)
+{
+    const std::vector<std::string> installed = InstalledOcrLanguages();
+    for (const std::string &language : SplitOcrLanguages(languages)) {
+        if (std::find(installed.begin(), installed.end(), language) == installed.end())
+            return FailedCommand(OcrLanguageMissing, "the OCR language " + PrintableName(language) + " is not installed");
+    }
+    return FailedCommand(OcrLanguageMissing, "the OCR languages " + PrintableName(languages) + " cannot be loaded");
+}
+
+CommandOutcome Convert(const ConverterCommand &command, poppler::document &doc, ConverterSession &session)
 {
     const std::string &textPath = command.textPath;
     TempFile out;
@@ -92,7 +104,9 @@ CommandOutcome Convert(const ConverterCommand &command, poppler::document &doc)
 
     // Written some pages at a time, so memory stays small however long the document is.
     std::string buffer;
-    std::vector<BlankPageRange> blank;
+    ConversionNotes notes;
+    const bool ocr = !command.ocrLanguages.empty();
+    bool ocrLoaded = false;
     const int last = std::min(command.lastPage, doc.pages());
     for (int i = command.firstPage - 1; i < last; ++i) {
         if (buffer.size() >= WriteSize) {
@@ -103,22 +117,38 @@ CommandOutcome Convert(const ConverterCommand &command, poppler::document &doc)
         }
         const std::unique_ptr<poppler::page> page(doc.create_page(i));
         // A page poppler cannot read yields no text, but still its form feed.
-        if (page) {
-            const poppler::ustring text = page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout);
-            // Only a page without text is rendered: told blank, it is no scan whose words are lost.
-            if (HoldsNoText(text) && RendersBlank(*page))
-                AddBlankPage(blank, i + 1);
-            AppendPageText(buffer, text);
-        } else {
-            AppendPageText(buffer, {});
+        poppler::ustring text;
+        if (page)
+            text = page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout);
+        // Only a page without text is rendered: told blank, it is no scan whose words are lost;
+        // otherwise OCR, when asked for, reads it in the place of its missing text layer.
+        if (page && HoldsNoText(text) && RendersBlank(*page)) {
+            AddPageSpan(notes.blank, i + 1);
+        } else if (ocr && HoldsNoText(text)) {
+            if (!ocrLoaded && !(ocrLoaded = session.ocr.load(command.ocrLanguages)))
+                return MissingLanguage(command.ocrLanguages);
+            const PageOcrOutcome read = page ? ReadPageByOcr(*page, session.ocr) : PageOcrOutcome{{}, OcrFailure::Render};
+            if (!read.text.empty()) {
+                AddPageSpan(notes.ocr, i + 1);
+                AppendPageText(buffer, read.text);
+            } else {
+                if (!read.failure.empty())
+                    notes.ocrFailed.emplace_back(i + 1, read.failure);
+                AppendPageText(buffer, text);
+            }
+            if (session.progress)
+                session.progress(i + 2 - command.firstPage);
+            continue;
         }
+        AppendPageText(buffer, text);
     }
     if (!out.Write(buffer))
         return FailedCommand(CannotWrite, "cannot write " + PrintableName(textPath) + ": " + std::strerror(errno));
     if (!out.Commit(textPath))
         return FailedCommand(CannotWrite, "cannot write " + PrintableName(textPath) + ": " + std::strerror(errno));
-    const std::string answer = BlankPagesAnswer(blank);
-    return {Converted, {}, answer.empty() ? answer : answer + "\n"};
+    notes.pages = std::max(0, last - command.firstPage + 1);
+    const std::string answer = ConversionNotesText(notes, false);
+    return {Converted, {}, answer.empty() ? answer : answer + "\n", notes.pages};
 }
 
 } // namespace
@@ -189,8 +219,9 @@ void OpenDocument::clear()
     m_password.clear();
 }
 
-CommandOutcome RunCommand(const std::vector<std::string> &arguments, OpenDocument &opened)
+CommandOutcome RunCommand(const std::vector<std::string> &arguments, ConverterSession &session)
 {
+    OpenDocument &opened = session.opened;
     const auto parsed = ParseCommand(arguments);
     if (const auto *failure = std::get_if<CommandOutcome>(&parsed))
         return *failure;
@@ -216,5 +247,5 @@ CommandOutcome RunCommand(const std::vector<std::string> &arguments, OpenDocumen
     poppler::document &document = *std::get<poppler::document *>(doc);
     if (command.pageCountOnly)
         return {Converted, {}, std::to_string(document.pages()) + "\n"};
-    return Convert(command, document);
+    return Convert(command, document, session);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "converter/CommandLine.h"
+#include "converter/OcrEngine.h"
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,5 +44,14 @@ private:
     struct stat m_file = {};
 };
 
+// What a converter keeps from one command to the next.
+struct ConverterSession
+{
+    OpenDocument opened;
+    OcrEngine ocr; // loaded at the first page that needs it
+    // Told the command's pages done after each page read by OCR; --serve writes it out.
+    std::function<void(int pagesDone)> progress;
+};
+
 // Runs one converter command, given as its arguments without the program name.
-CommandOutcome RunCommand(const std::vector<std::string> &arguments, OpenDocument &opened);
+CommandOutcome RunCommand(const std::vector<std::string> &arguments, ConverterSession &session);

@@ -11,4 +11,5 @@ inline constexpr int NotPdf = 4;
 inline constexpr int Damaged = 5;
 inline constexpr int PasswordNeeded = 6; // protected, and no password was given
 inline constexpr int WrongPassword = 7;
+inline constexpr int OcrLanguageMissing = 8; // a language asked for by -ocr is not installed
 } // namespace ConverterExit

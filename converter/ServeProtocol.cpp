@@ -37,6 +37,8 @@ std::string AnswerLine(const CommandOutcome &outcome)
     std::string text = outcome.status == 0 ? outcome.output : outcome.message;
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
+    if (outcome.status == 0 && outcome.pagesConverted >= 0)
+        text = "pages " + std::to_string(outcome.pagesConverted) + (text.empty() ? "" : " ") + text;
     return std::to_string(outcome.status) + ' ' + text + '\n';
 }
 
@@ -55,7 +57,7 @@ std::optional<CommandAnswer> ParseAnswerLine(std::string_view line)
     return answer;
 }
 
-void AddBlankPage(std::vector<BlankPageRange> &pages, int page)
+void AddPageSpan(std::vector<PageSpan> &pages, int page)
 {
     if (!pages.empty() && pages.back().second + 1 == page)
         pages.back().second = page;
@@ -63,22 +65,21 @@ void AddBlankPage(std::vector<BlankPageRange> &pages, int page)
         pages.emplace_back(page, page);
 }
 
-std::string BlankPagesAnswer(const std::vector<BlankPageRange> &pages)
+namespace {
+
+void AppendSpans(std::string &text, const char *name, const std::vector<PageSpan> &pages)
 {
     if (pages.empty())
-        return {};
-    std::string text = "blank ";
+        return;
+    text += text.empty() ? "" : " ";
+    text += name;
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (i)
-            text += ',';
+        text += i ? ',' : ' ';
         text += std::to_string(pages[i].first);
         if (pages[i].second != pages[i].first)
             text += '-' + std::to_string(pages[i].second);
     }
-    return text;
 }
-
-namespace {
 
 // A page number from 1, without sign or leading zeros; advances `at` past it.
 std::optional<int> ReadPage(std::string_view text, std::size_t &at)
@@ -93,17 +94,11 @@ std::optional<int> ReadPage(std::string_view text, std::size_t &at)
     return page;
 }
 
-} // namespace
-
-std::optional<std::vector<BlankPageRange>> ParseBlankPages(std::string_view text)
+// Ascending ranges "3-7,12" up to the next space or the end.
+std::optional<std::vector<PageSpan>> ReadSpans(std::string_view text, std::size_t &at)
 {
-    std::vector<BlankPageRange> pages;
-    if (text.empty())
-        return pages;
-    constexpr std::string_view Head = "blank ";
-    if (!text.starts_with(Head))
-        return std::nullopt;
-    for (std::size_t at = Head.size();;) {
+    std::vector<PageSpan> pages;
+    for (;;) {
         const std::optional<int> first = ReadPage(text, at);
         if (!first)
             return std::nullopt;
@@ -117,10 +112,128 @@ std::optional<std::vector<BlankPageRange>> ParseBlankPages(std::string_view text
         if (!pages.empty() && *first <= pages.back().second + 1)
             return std::nullopt;
         pages.emplace_back(*first, *last);
-        if (at == text.size())
+        if (at == text.size() || text[at] == ' ')
             return pages;
         if (text[at] != ',')
             return std::nullopt;
         ++at;
     }
+}
+
+// Ascending pages with the name of their failure: "9:damaged,10:render".
+std::optional<std::vector<std::pair<int, std::string>>> ReadFailures(std::string_view text, std::size_t &at)
+{
+    std::vector<std::pair<int, std::string>> failures;
+    for (;;) {
+        const std::optional<int> page = ReadPage(text, at);
+        if (!page || at == text.size() || text[at] != ':' || (!failures.empty() && *page <= failures.back().first))
+            return std::nullopt;
+        const std::size_t start = ++at;
+        while (at < text.size() && ((text[at] >= 'a' && text[at] <= 'z') || text[at] == '-'))
+            ++at;
+        if (at == start)
+            return std::nullopt;
+        failures.emplace_back(*page, std::string(text.substr(start, at - start)));
+        if (at == text.size() || text[at] == ' ')
+            return failures;
+        if (text[at] != ',')
+            return std::nullopt;
+        ++at;
+    }
+}
+
+} // namespace
+
+std::string ConversionNotesText(const ConversionNotes &notes, bool withPages)
+{
+    std::string text;
+    if (withPages && notes.pages >= 0)
+        text = "pages " + std::to_string(notes.pages);
+    AppendSpans(text, "blank", notes.blank);
+    AppendSpans(text, "ocr", notes.ocr);
+    if (!notes.ocrFailed.empty()) {
+        text += text.empty() ? "ocr-failed" : " ocr-failed";
+        for (std::size_t i = 0; i < notes.ocrFailed.size(); ++i) {
+            text += i ? ',' : ' ';
+            text += std::to_string(notes.ocrFailed[i].first);
+            text += ':';
+            text += notes.ocrFailed[i].second;
+        }
+    }
+    return text;
+}
+
+std::optional<ConversionNotes> ParseConversionNotes(std::string_view text)
+{
+    ConversionNotes notes;
+    std::size_t at = 0;
+    const auto field = [&](std::string_view name) {
+        if (text.substr(at).starts_with(name) && text.size() > at + name.size() && text[at + name.size()] == ' ') {
+            at += name.size() + 1;
+            return true;
+        }
+        return false;
+    };
+    const auto next = [&] {
+        if (at == text.size())
+            return true;
+        ++at; // the space before the next field
+        return false;
+    };
+    if (field("pages")) {
+        const std::size_t start = at;
+        const bool zero = at < text.size() && text[at] == '0';
+        const std::optional<int> pages = zero ? std::optional<int>(0) : ReadPage(text, at);
+        at += zero ? 1 : 0;
+        if (!pages || at == start || (at < text.size() && text[at] != ' '))
+            return std::nullopt;
+        notes.pages = *pages;
+        if (next())
+            return notes;
+    }
+    if (field("blank")) {
+        auto spans = ReadSpans(text, at);
+        if (!spans)
+            return std::nullopt;
+        notes.blank = std::move(*spans);
+        if (next())
+            return notes;
+    }
+    if (field("ocr")) {
+        auto spans = ReadSpans(text, at);
+        if (!spans)
+            return std::nullopt;
+        notes.ocr = std::move(*spans);
+        if (next())
+            return notes;
+    }
+    if (field("ocr-failed")) {
+        auto failures = ReadFailures(text, at);
+        if (!failures)
+            return std::nullopt;
+        notes.ocrFailed = std::move(*failures);
+        if (next())
+            return notes;
+    }
+    if (at == 0 && text.empty())
+        return notes;
+    return std::nullopt;
+}
+
+std::string ProgressLine(int pagesDone)
+{
+    return "progress " + std::to_string(pagesDone) + '\n';
+}
+
+std::optional<int> ParseProgressLine(std::string_view line)
+{
+    constexpr std::string_view Head = "progress ";
+    if (!line.starts_with(Head))
+        return std::nullopt;
+    int pages = 0;
+    const char *end = line.data() + line.size();
+    const auto [stop, error] = std::from_chars(line.data() + Head.size(), end, pages);
+    if (error != std::errc() || stop != end || pages < 0 || line.size() == Head.size() || line[Head.size()] == '-')
+        return std::nullopt;
+    return pages;
 }

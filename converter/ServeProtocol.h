@@ -40,15 +40,33 @@ struct CommandAnswer
 std::optional<CommandAnswer> ParseAnswerLine(std::string_view line);
 
 // Pages first to last, both included.
-using BlankPageRange = std::pair<int, int>;
+using PageSpan = std::pair<int, int>;
 
-// Adds a page after the ones listed, joining it to the last range when it follows on.
-void AddBlankPage(std::vector<BlankPageRange> &pages, int page);
+// Adds a page after the ones listed, joining it to the last span when it follows on.
+void AddPageSpan(std::vector<PageSpan> &pages, int page);
 
-// The answer text of a conversion with these blank pages, ascending: "blank 3-7,12"; empty
-// for none.
-std::string BlankPagesAnswer(const std::vector<BlankPageRange> &pages);
+// What a conversion tells of the pages it converted, besides their text.
+struct ConversionNotes
+{
+    int pages = -1; // how many it converted; -1 when not told, as converters before it did not
+    std::vector<PageSpan> blank;
+    std::vector<PageSpan> ocr;                           // read by OCR
+    std::vector<std::pair<int, std::string>> ocrFailed; // a page OCR could not read, and why
 
-// The blank pages of a conversion's answer text: none for an empty text; nothing when the
-// text is not such an answer (ranges out of order, overlapping or touching are not).
-std::optional<std::vector<BlankPageRange>> ParseBlankPages(std::string_view text);
+    bool operator==(const ConversionNotes &) const = default;
+};
+
+// The notes as an answer's text: the fields it has, in this order, separated by spaces:
+// "pages 14" (only with `withPages`, as --serve answers), "blank 3-7,12", "ocr 1-2,5" and
+// "ocr-failed 9:damaged,10:render"; ranges ascending. Empty when there is nothing to tell.
+std::string ConversionNotesText(const ConversionNotes &notes, bool withPages);
+
+// The notes of an answer's text: none for an empty text; nothing when the text is not such an
+// answer (fields out of order, ranges out of order, overlapping or touching are not).
+std::optional<ConversionNotes> ParseConversionNotes(std::string_view text);
+
+// The line a converter in --serve mode writes while it reads a command's pages by OCR, before
+// the answer: "progress N", N the command's pages done so far.
+std::string ProgressLine(int pagesDone);
+// The pages done of a progress line given without its newline; nothing when it is none.
+std::optional<int> ParseProgressLine(std::string_view line);

@@ -260,27 +260,54 @@ TEST_F(ConverterTest, TellsBlankPagesApartFromPictures)
     EXPECT_EQ(ReadBytes(Path("out.txt")), "seven\r\n\r\n\f");
 }
 
-TEST(ServeProtocolTest, BlankPagesAnswerRoundTrips)
+TEST(ServeProtocolTest, ConversionNotesRoundTrip)
 {
-    const std::vector<BlankPageRange> pages = {{2, 2}, {5, 6}, {8, 139}};
-    EXPECT_EQ(BlankPagesAnswer(pages), "blank 2,5-6,8-139");
-    EXPECT_EQ(ParseBlankPages("blank 2,5-6,8-139"), pages);
-    EXPECT_EQ(BlankPagesAnswer({}), "");
-    EXPECT_EQ(ParseBlankPages(""), std::vector<BlankPageRange>());
+    ConversionNotes notes;
+    notes.pages = 139;
+    notes.blank = {{2, 2}, {5, 6}, {8, 20}};
+    notes.ocr = {{1, 1}, {21, 139}};
+    notes.ocrFailed = {{3, "damaged"}, {4, "render"}};
+    const struct
+    {
+        ConversionNotes notes;
+        bool withPages;
+        std::string text;
+    } cases[] = {
+        {notes, true, "pages 139 blank 2,5-6,8-20 ocr 1,21-139 ocr-failed 3:damaged,4:render"},
+        {notes, false, "blank 2,5-6,8-20 ocr 1,21-139 ocr-failed 3:damaged,4:render"},
+        {{0, {}, {}, {}}, true, "pages 0"},
+        {{-1, {}, {{7, 7}}, {}}, false, "ocr 7"},
+        {{-1, {}, {}, {{9, "recognize"}}}, false, "ocr-failed 9:recognize"},
+        {{}, true, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ConversionNotesText(c.notes, c.withPages), c.text);
+        ConversionNotes parsed = c.notes;
+        if (!c.withPages)
+            parsed.pages = -1;
+        EXPECT_EQ(ParseConversionNotes(c.text), parsed);
+    }
 
-    std::vector<BlankPageRange> added;
+    std::vector<PageSpan> added;
     for (const int page : {2, 5, 6, 8, 9, 10})
-        AddBlankPage(added, page);
-    EXPECT_EQ(added, (std::vector<BlankPageRange>{{2, 2}, {5, 6}, {8, 10}}));
+        AddPageSpan(added, page);
+    EXPECT_EQ(added, (std::vector<PageSpan>{{2, 2}, {5, 6}, {8, 10}}));
+    EXPECT_EQ(ProgressLine(12), "progress 12\n");
+    EXPECT_EQ(ParseProgressLine("progress 12"), 12);
+    for (const char *line : {"progress", "progress ", "progress -1", "progress 1x", "0 progress 1", "Progress 3"})
+        EXPECT_EQ(ParseProgressLine(line), std::nullopt) << line;
 }
 
-TEST(ServeProtocolTest, RefusesWhatIsNoBlankPagesAnswer)
+TEST(ServeProtocolTest, RefusesWhatIsNoConversionNotes)
 {
     for (const char *text : {"5", "blank", "blank ", "blank 0", "blank 03", "blank 3,", "blank 3-", "blank 4-3",
                              "blank 3-3", "blank 3,3", "blank 3,4", "blank 5,2", "blank 2-6,4", "blank 3 ", "blank -3",
-                             "blank 99999999999", "Blank 3", "blank 3;4"}) {
+                             "blank 99999999999", "Blank 3", "blank 3;4", "ocr 2 blank 3", "pages", "pages -1",
+                             "pages 01", "blank 3 pages 4", "ocr-failed 3", "ocr-failed 3:", "ocr-failed 3:Bad",
+                             "ocr-failed 4:render,3:empty", "ocr 3 ocr 4", "pages 3 extra 4"}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(ParseBlankPages(text), std::nullopt);
+        EXPECT_EQ(ParseConversionNotes(text), std::nullopt);
     }
 }
 
@@ -327,17 +354,17 @@ TEST_F(ConverterTest, ServesCommandsOneAfterAnother)
         return converter.readLine();
     };
     EXPECT_EQ(ask({"--page-count", "--", pdf}), "0 5\n");
-    EXPECT_EQ(ask({"-f", "1", "-l", "2", "--", pdf, Path("a.txt")}), "0 \n");
+    EXPECT_EQ(ask({"-f", "1", "-l", "2", "--", pdf, Path("a.txt")}), "0 pages 2\n");
     EXPECT_EQ(ask({Path("notes.txt"), Path("b.txt")}),
               "4 pdftotext: '" + Path("notes.txt").toUtf8() + "' is not a PDF file\n");
-    EXPECT_EQ(ask({"-f", "3", "--", pdf, Path("b.txt")}), "0 blank 3\n");
+    EXPECT_EQ(ask({"-f", "3", "--", pdf, Path("b.txt")}), "0 pages 3 blank 3\n");
     EXPECT_EQ(ReadBytes(Path("a.txt")) + ReadBytes(Path("b.txt")),
               "one\r\n\r\n\ftwo\r\n\r\n\f\ffour\r\n\r\n\ffive\r\n\r\n\f");
 
     MakePdf("five.pdf", {{"changed"}});
-    EXPECT_EQ(ask({"--", pdf, Path("c.txt")}), "0 \n");
+    EXPECT_EQ(ask({"--", pdf, Path("c.txt")}), "0 pages 1\n");
     EXPECT_EQ(ReadBytes(Path("c.txt")), "changed\r\n\r\n\f");
-    EXPECT_EQ(ask({"-opw", "pw", Path("locked.pdf"), Path("d.txt")}), "0 blank 3\n");
+    EXPECT_EQ(ask({"-opw", "pw", Path("locked.pdf"), Path("d.txt")}), "0 pages 5 blank 3\n");
     EXPECT_EQ(ask({"-opw", "wrong", Path("locked.pdf"), Path("e.txt")}).left(2), "7 ");
     EXPECT_EQ(ask({Path("locked.pdf"), Path("e.txt")}).left(2), "6 ");
     EXPECT_EQ(ask({"--bad"}).left(2), "2 ");
@@ -364,11 +391,12 @@ TEST_F(ConverterTest, AFileCutShortWhileReadIsAnsweredNotACrash)
     EXPECT_EXIT(
         {
             CatchBusErrors(false);
-            OpenDocument opened;
+            ConverterSession session;
+            OpenDocument &opened = session.opened;
             struct stat before;
             stat(pdf.c_str(), &before);
             // The page count opens the document and keeps it, read from a mapping of the file.
-            RunCommand({"--page-count", pdf}, opened);
+            RunCommand({"--page-count", pdf}, session);
             TempFile out;
             out.Create(text);
             truncate(pdf.c_str(), 2000);
