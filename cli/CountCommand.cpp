@@ -6,6 +6,7 @@
 #include "base/RunFailure.h"
 #include "cli/ContextsOutput.h"
 #include "cli/MessageLines.h"
+#include "cli/ProgressLine.h"
 #include "cluster/PartialRecorder.h"
 #include "cluster/PartialWriter.h"
 #include "conversion/Converter.h"
@@ -37,6 +38,8 @@ CountCommand::CountCommand(CommandOptions options, std::FILE *out, std::FILE *er
     , m_out(out)
     , m_err(err)
 {
+    if (!m_options.quiet)
+        m_progress = std::make_unique<ProgressLine>(m_err, SteadySeconds);
 }
 
 CountCommand::~CountCommand() = default;
@@ -99,7 +102,8 @@ void CountCommand::reportPages(int row, const FileReport &report)
 {
     // A shard's partial keeps the lines, so the merge tells them where one run would.
     for (const QString &warning :
-         {PagesWithoutTextWarning(report), BlankPagesWarning(report), UnreadablePagesWarning(report)}) {
+         {PagesWithoutTextWarning(report, m_options.count), BlankPagesWarning(report),
+          UnreadablePagesWarning(report), OcrFailuresWarning(report)}) {
         if (warning.isEmpty())
             continue;
         if (!m_options.summary)
@@ -137,7 +141,15 @@ void CountCommand::reportNothingFound()
 
 void CountCommand::writeMessage(const QString &line)
 {
+    if (m_progress)
+        m_progress->clear();
     WriteLine(m_err, line);
+}
+
+void CountCommand::conversionProgress(const ConversionProgress &progress)
+{
+    if (m_progress)
+        m_progress->update(progress);
 }
 
 QString CountCommand::inputText(const QString &, const QString &, const QString &)
@@ -162,7 +174,9 @@ void CountCommand::writePartialTo(QIODevice *device, const PartialHeader &header
     m_recorder = std::make_unique<PartialRecorder>(m_options.count.perFile());
     // Asked now, answered while the files convert.
     if (m_partialHeader.poppler.isEmpty())
-        m_popplerVersion = std::make_unique<PopplerVersionQuery>();
+        m_popplerVersion = std::make_unique<ConverterVersionQuery>();
+    if (m_partialHeader.tesseract.isEmpty() && m_options.count.readsByOcr())
+        m_tesseractVersion = std::make_unique<ConverterVersionQuery>(QStringLiteral("--tesseract-version"));
 }
 
 int CountCommand::run()
@@ -172,6 +186,8 @@ int CountCommand::run()
         AnalysisRun run(*this);
         run.Start();
     }
+    if (m_progress)
+        m_progress->clear();
     if (stopRequested())
         return 130;
     if (m_recorder)
@@ -186,6 +202,8 @@ int CountCommand::writePartial()
 {
     if (m_popplerVersion)
         m_partialHeader.poppler = m_popplerVersion->result();
+    if (m_tesseractVersion)
+        m_partialHeader.tesseract = m_tesseractVersion->result();
     PartialWriter writer(*m_partial, m_partialHeader);
     m_recorder->write(writer);
     if (writer.finish())

@@ -14,7 +14,8 @@
 #include <vector>
 
 class PartialRecorder;
-class PopplerVersionQuery;
+class ConverterVersionQuery;
+class ProgressLine;
 class QIODevice;
 class QSettings;
 class QTemporaryDir;
@@ -40,6 +41,8 @@ struct CommandOptions
     bool contexts = false;
     QString contextsWord;
     int contextWidth = 60;
+    // --quiet: no progress line on a terminal.
+    bool quiet = false;
 };
 
 // True once a signal asked the command (a run or a merge) to stop.
@@ -75,6 +78,7 @@ public:
     bool countsWordFiles() const override { return m_options.columns.files || m_recorder; }
     int converterCount() const override;
     void setProgress(int) override {}
+    void conversionProgress(const ConversionProgress &progress) override;
     void setBusy(bool) override {}
     void yield() override {}
     bool stopRequested() const override;
@@ -125,7 +129,9 @@ private:
     QIODevice *m_partial = nullptr;
     PartialHeader m_partialHeader;
     std::unique_ptr<PartialRecorder> m_recorder;
-    std::unique_ptr<PopplerVersionQuery> m_popplerVersion;
+    std::unique_ptr<ConverterVersionQuery> m_popplerVersion;
+    std::unique_ptr<ConverterVersionQuery> m_tesseractVersion;
+    std::unique_ptr<ProgressLine> m_progress;
     FilesReport m_report;
     // Never the user's own store: the command line keeps no settings.
     std::unique_ptr<QTemporaryDir> m_settingsFolder;

@@ -9,6 +9,7 @@
 #include "cli/MessageLines.h"
 #include "cluster/PartialFormat.h"
 #include "cluster/Shards.h"
+#include "conversion/Converter.h"
 #include "counting/WordFilter.h"
 
 #include <QCommandLineParser>
@@ -96,6 +97,15 @@ struct Options
         QStringLiteral("context-width"),
         QStringLiteral("With --contexts, at most N characters (1 to 10000, default 60) each side of the word."),
         QStringLiteral("N")};
+    QCommandLineOption ocr{QStringLiteral("ocr"),
+                           QStringLiteral("Read the pages without text (scans) by OCR, with Tesseract.")};
+    QCommandLineOption ocrLanguages{
+        QStringLiteral("ocr-languages"),
+        QStringLiteral("The languages of the pages read by OCR, as Tesseract names them, joined by + (eng+deu); "
+                       "eng unless given."),
+        QStringLiteral("LANGUAGES")};
+    QCommandLineOption quiet{QStringLiteral("quiet"),
+                             QStringLiteral("Show no progress line while the files convert on a terminal.")};
     QCommandLineOption merge{QStringLiteral("merge"),
                              QStringLiteral("Merge the partial results of every shard of a list (the arguments) into "
                                             "the table of one run over the whole list.")};
@@ -116,6 +126,34 @@ bool ParseFilterChoice(const QCommandLineParser &parser, const Options &o, WordF
             return false;
         }
     }
+    return true;
+}
+
+// --ocr and --ocr-languages: the languages, checked against the ones installed before any file
+// is converted. False, after the error, when they are wrong.
+bool ParseOcrOptions(const QCommandLineParser &parser, const Options &o, CountOptions &count)
+{
+    if (!parser.isSet(o.ocr)) {
+        if (parser.isSet(o.ocrLanguages))
+            usageError(QStringLiteral("--ocr-languages needs --ocr"));
+        return !parser.isSet(o.ocrLanguages);
+    }
+    if (count.input == InputKind::Text) {
+        usageError(QStringLiteral("--ocr cannot be used with --text: text files have no pages to read"));
+        return false;
+    }
+    const QString languages = parser.isSet(o.ocrLanguages) ? parser.value(o.ocrLanguages) : QStringLiteral("eng");
+    if (!PartialFormat::IsOcrLanguages(languages.toUtf8())) {
+        usageError(QLatin1String("--ocr-languages ") + languages
+                   + QLatin1String(": give Tesseract's names of the languages joined by +, like eng+deu"));
+        return false;
+    }
+    const QString missing = MissingOcrLanguage(languages, ConverterOcrLanguages());
+    if (!missing.isEmpty()) {
+        usageError(MissingOcrLanguageMessage(missing));
+        return false;
+    }
+    count.ocrLanguages = languages;
     return true;
 }
 
@@ -153,7 +191,8 @@ int runMerge(const QCommandLineParser &parser, const Options &o)
     if (parser.isSet(o.contexts) || parser.isSet(o.contextWidth))
         return usageError(QStringLiteral("--contexts cannot be used with --merge"));
     for (const QCommandLineOption *option :
-         {&o.perFile, &o.matchCase, &o.unicode, &o.password, &o.text, &o.filesFrom, &o.null, &o.shard, &o.jobs}) {
+         {&o.perFile, &o.matchCase, &o.unicode, &o.password, &o.text, &o.filesFrom, &o.null, &o.shard, &o.jobs, &o.ocr,
+          &o.ocrLanguages}) {
         if (parser.isSet(*option))
             return usageError(QLatin1String("--") + option->names().first()
                               + QLatin1String(" cannot be used with --merge: the partials say how they were counted"));
@@ -209,6 +248,7 @@ int runCount(const QCommandLineParser &parser, const Options &o)
     options.count.ignoreCase = !parser.isSet(o.matchCase);
     options.count.unicodeWords = parser.isSet(o.unicode);
     options.count.input = source.textInput ? InputKind::Text : InputKind::Pdf;
+    options.quiet = parser.isSet(o.quiet);
     WordFilterChoice filter;
     if (!ParseFilterChoice(parser, o, filter))
         return 2;
@@ -231,6 +271,8 @@ int runCount(const QCommandLineParser &parser, const Options &o)
         return usageError(listed.error);
     if (listed.total == 0)
         return usageError(QStringLiteral("No files added."));
+    if (!ParseOcrOptions(parser, o, options.count))
+        return 2;
 
     options.tsv = parser.isSet(o.tsv);
     options.summary = parser.isSet(o.summary);
@@ -288,7 +330,8 @@ int main(int argc, char *argv[])
     const Options o;
     parser.addOptions({o.perFile,   o.matchCase, o.unicode, o.password,   o.text,     o.tsv,         o.filesFrom,
                        o.null,      o.shard,     o.partial, o.jobs,       o.merge,    o.summary,     o.stopList,
-                       o.stopWords, o.minLength, o.range,   o.perMillion, o.contexts, o.contextWidth});
+                       o.stopWords, o.minLength, o.range,   o.perMillion, o.contexts, o.contextWidth,
+                       o.ocr,       o.ocrLanguages, o.quiet});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The files to count (with --merge: the partials)."),
                                  QStringLiteral("FILE..."));

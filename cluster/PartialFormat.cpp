@@ -183,5 +183,60 @@ QByteArray PartialFormat::OptionsField(const CountOptions &options)
     // same bytes and older versions read them.
     return QByteArray("per-file=") + (options.perFile() ? '1' : '0')
            + "\tmatch-case=" + (options.ignoreCase ? '0' : '1')
-           + "\ttext=" + (options.input == InputKind::Text ? '1' : '0') + (options.unicodeWords ? "\tunicode=1" : "");
+           + "\ttext=" + (options.input == InputKind::Text ? '1' : '0') + (options.unicodeWords ? "\tunicode=1" : "")
+           + (options.readsByOcr() ? "\tocr=" + options.ocrLanguages.toLatin1() : QByteArray());
+}
+
+bool PartialFormat::IsOcrLanguages(QByteArrayView field)
+{
+    bool empty = true; // the language being read so far
+    for (const char c : field) {
+        if (c == '+') {
+            if (empty)
+                return false;
+            empty = true;
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') {
+            empty = false;
+        } else {
+            return false;
+        }
+    }
+    return !empty;
+}
+
+QByteArray PartialFormat::PageProblemsField(const std::vector<PageProblem> &problems)
+{
+    QByteArray field;
+    for (const PageProblem &problem : problems) {
+        if (!field.isEmpty())
+            field += ',';
+        field += QByteArray::number(problem.page) + ':' + problem.reason.toLatin1();
+    }
+    return field;
+}
+
+std::optional<std::vector<PageProblem>> PartialFormat::ParsePageProblemsField(QByteArrayView field,
+                                                                              std::int64_t pageCount)
+{
+    std::vector<PageProblem> problems;
+    for (qsizetype from = 0; from <= field.size();) {
+        qsizetype comma = field.indexOf(',', from);
+        if (comma < 0)
+            comma = field.size();
+        const QByteArrayView item = field.sliced(from, comma - from);
+        from = comma + 1;
+        const qsizetype colon = item.indexOf(':');
+        int page = 0;
+        if (colon <= 0 || !ParseNumber(item.first(colon), page) || page < 1 || page > pageCount
+            || (!problems.empty() && page <= problems.back().page))
+            return std::nullopt;
+        const QByteArrayView reason = item.sliced(colon + 1);
+        if (reason.isEmpty()
+            || !std::all_of(reason.begin(), reason.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; }))
+            return std::nullopt;
+        problems.push_back({page, QString::fromLatin1(reason)});
+    }
+    if (problems.empty())
+        return std::nullopt;
+    return problems;
 }

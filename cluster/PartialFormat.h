@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 // The partial result of counting part of a file list, as a text file that a merge reads
 // back: docs/partial-format.md describes it. Every line is a record: its kind, then its
@@ -43,9 +44,18 @@ bool ParseTotals(const QByteArrayView *fields, Totals &totals);
 QByteArray Escape(const QString &text);
 std::optional<QString> Unescape(QByteArrayView field);
 
-// The options a partial was counted with: "per-file=0<TAB>match-case=1<TAB>text=0", and
-// "<TAB>unicode=1" after them when counted with --unicode.
+// The options a partial was counted with: "per-file=0<TAB>match-case=1<TAB>text=0", then
+// "<TAB>unicode=1" when counted with --unicode and "<TAB>ocr=eng+deu" when pages were read by
+// OCR in those languages.
 QByteArray OptionsField(const CountOptions &options);
+// OCR languages as Tesseract names them, joined by "+": letters, digits and "_" each.
+bool IsOcrLanguages(QByteArrayView field);
+
+// Pages that OCR could not read with why, "9:damaged,12:render", ascending.
+QByteArray PageProblemsField(const std::vector<PageProblem> &problems);
+// The inverse, for a file of `pageCount` pages: nothing when malformed, not ascending, empty or
+// outside the file.
+std::optional<std::vector<PageProblem>> ParsePageProblemsField(QByteArrayView field, std::int64_t pageCount);
 
 // A list of pages as ascending ranges, "3-7,12", or "-" for none.
 QByteArray PageListField(const PageList &pages);
@@ -61,6 +71,7 @@ struct PartialHeader
     int version = PartialFormat::Version;
     QByteArray program; // the program version(s) that counted, comma-separated when several
     QByteArray poppler; // likewise poppler's; "none" for text input
+    QByteArray tesseract; // likewise Tesseract's, only for pages read by OCR
     CountOptions options;
     QByteArray listDigest;      // SHA-256 of the whole list, as 64 hexadecimal digits
     std::int64_t positions = 0; // the number of listed files, every shard's together

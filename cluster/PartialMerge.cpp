@@ -330,6 +330,7 @@ int PartialMerge::printSummary(std::FILE *out, bool tsv)
         return Refused;
     }
     FilesReport report;
+    report.setReadByOcr(m_partials.header().options.readsByOcr());
     if (!m_partials.mergeMessages(PartialReader::Kind::Report,
                                   [&report](const PartialReader &reader) { report.set(reader.fileReport()); }))
         return failure();

@@ -54,16 +54,26 @@ bool PartialReader::readHeader()
         return fail(m_lines.error());
     if (!parseFirstLine(first.data(), SplitFields(m_lines.line(), first)))
         return false;
-    for (const char *name : {"program", "poppler", "options", "list", "shards"}) {
-        if (!m_lines.next())
-            return fail(m_lines.error());
-        std::array<QByteArrayView, 5> f; // the options line's are the most
-        const std::size_t count = SplitFields(m_lines.line(), f);
+    std::array<QByteArrayView, 6> f; // the options line's are the most
+    std::size_t count = 0;
+    bool lineRead = false;
+    for (const char *name : {"program", "poppler", "tesseract", "options", "list", "shards"}) {
+        if (!lineRead) {
+            if (!m_lines.next())
+                return fail(m_lines.error());
+            count = SplitFields(m_lines.line(), f);
+        }
+        // Only a partial of pages read by OCR has Tesseract's version.
+        lineRead = std::strcmp(name, "tesseract") == 0 && (count == 0 || f[0] != name);
+        if (lineRead)
+            continue;
         if (count == 0 || f[0] != name)
             return damaged(QLatin1String("the header has no ") + QLatin1String(name) + QLatin1String(" line"));
         if (!parseHeaderLine(f.data(), count))
             return false;
     }
+    if (m_header.options.readsByOcr() == m_header.tesseract.isEmpty())
+        return damaged(QStringLiteral("the header's tesseract line does not go with its options"));
     return true;
 }
 
@@ -87,6 +97,8 @@ bool PartialReader::parseHeaderLine(const QByteArrayView *f, std::size_t count)
         return parseVersions(f, count, m_header.program);
     if (name == "poppler")
         return parseVersions(f, count, m_header.poppler);
+    if (name == "tesseract")
+        return parseVersions(f, count, m_header.tesseract);
     if (name == "options")
         return parseOptions(f, count);
     if (name == "list")
@@ -103,30 +115,41 @@ bool PartialReader::parseVersions(const QByteArrayView *f, std::size_t count, QB
     return true;
 }
 
-// The three options every version counts with, in their order, and then the kind of words
-// when it is written (only partials counted with --unicode have it); any other set of options
-// could have counted differently.
+// The three options every version counts with, in their order, and then the kind of words and
+// the OCR languages when they are written (only partials counted with --unicode or --ocr have
+// them); any other set of options could have counted differently.
 bool PartialReader::parseOptions(const QByteArrayView *f, std::size_t count)
 {
     const QByteArrayView line = m_lines.line();
     const QString given = QString::fromUtf8(line.size() > 8 ? line.sliced(8) : QByteArrayView());
-    bool flags[4] = {};
-    const char *const keys[] = {"per-file=", "match-case=", "text=", "unicode="};
-    if (count != 4 && count != 5)
-        return fail(QStringLiteral("counted with options this program does not know: ") + given);
-    for (std::size_t i = 0; i + 1 < count; ++i) {
+    const auto unknown = [&] { return fail(QStringLiteral("counted with options this program does not know: ") + given); };
+    bool flags[3] = {};
+    const char *const keys[] = {"per-file=", "match-case=", "text="};
+    if (count < 4 || count > 6)
+        return unknown();
+    for (std::size_t i = 0; i < 3; ++i) {
         const QByteArrayView field = f[i + 1];
         if (!field.startsWith(keys[i]) || field.size() != qsizetype(std::strlen(keys[i])) + 1
             || (field.back() != '0' && field.back() != '1'))
-            return fail(QStringLiteral("counted with options this program does not know: ") + given);
+            return unknown();
         flags[i] = field.back() == '1';
     }
     CountOptions &options = m_header.options;
     options.layout = flags[0] ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
     options.ignoreCase = !flags[1];
     options.input = flags[2] ? InputKind::Text : InputKind::Pdf;
-    options.unicodeWords = flags[3];
-    return true;
+    options.unicodeWords = false;
+    options.ocrLanguages.clear();
+    std::size_t next = 4;
+    if (next < count && (f[next] == "unicode=0" || f[next] == "unicode=1")) {
+        options.unicodeWords = f[next] == "unicode=1";
+        ++next;
+    }
+    if (next < count && f[next].startsWith("ocr=") && PartialFormat::IsOcrLanguages(f[next].sliced(4))) {
+        options.ocrLanguages = QString::fromLatin1(f[next].sliced(4));
+        ++next;
+    }
+    return next == count || unknown();
 }
 
 bool PartialReader::parseList(const QByteArrayView *f, std::size_t count)
@@ -244,8 +267,9 @@ bool PartialReader::parseMessage(bool unreadable, const QByteArrayView *f, std::
 // reason it gave no text.
 bool PartialReader::parseReport(bool counted, const QByteArrayView *f, std::size_t count)
 {
-    // A counted file's blank pages follow its numbers, when it has any.
-    if (counted ? count != 10u && count != 11u : count != 4u)
+    // A counted file's blank pages follow its numbers, when it has any, then its pages read by
+    // OCR and the ones OCR could not read.
+    if (counted ? count < 10u || count > 13u : count != 4u)
         return damaged(QStringLiteral("a malformed report record"));
     if (!enterSection(ReportSection) || !checkPosition(f[1]))
         return false;
@@ -264,12 +288,20 @@ bool PartialReader::parseReport(bool counted, const QByteArrayView *f, std::size
         const std::optional<PageList> withoutText = PartialFormat::ParsePageListField(f[4], pages.count);
         const std::optional<PageList> unreadable = PartialFormat::ParsePageListField(f[5], pages.count);
         const std::optional<PageList> blank =
-            count == 11 ? PartialFormat::ParsePageListField(f[10], pages.count) : PageList();
-        if (!withoutText || !unreadable || !blank || (count == 11 && blank->empty()))
+            count >= 11 ? PartialFormat::ParsePageListField(f[10], pages.count) : PageList();
+        const std::optional<PageList> ocr =
+            count >= 12 ? PartialFormat::ParsePageListField(f[11], pages.count) : PageList();
+        const auto failures = count == 13 ? PartialFormat::ParsePageProblemsField(f[12], pages.count)
+                                          : std::optional<std::vector<PageProblem>>(std::in_place);
+        // Each field is written only when it or one after it has something to tell.
+        if (!withoutText || !unreadable || !blank || !ocr || !failures || (count == 11 && blank->empty())
+            || (count == 12 && ocr->empty()))
             return damaged(QStringLiteral("a malformed page list"));
         pages.withoutText = *withoutText;
         pages.unreadable = *unreadable;
         pages.blank = *blank;
+        pages.ocr = *ocr;
+        pages.ocrFailures = *failures;
         report.totals = numbers;
     } else {
         const std::optional<QString> problem = PartialFormat::Unescape(f[3]);

@@ -19,7 +19,9 @@ QString OptionsText(const CountOptions &options)
         names << QStringLiteral("--text");
     if (options.unicodeWords)
         names << QStringLiteral("--unicode");
-    return names.isEmpty() ? QStringLiteral("none of --per-file, --match-case, --text and --unicode")
+    if (options.readsByOcr())
+        names << QStringLiteral("--ocr --ocr-languages ") + options.ocrLanguages;
+    return names.isEmpty() ? QStringLiteral("none of --per-file, --match-case, --text, --unicode and --ocr")
                            : names.join(u' ');
 }
 
@@ -153,6 +155,11 @@ bool PartialSet::open(bool needComplete)
         if (h.program != one.program)
             m_host.warn(QStringLiteral("warning: %1 was counted by version %2 of this program, %3 by version %4")
                             .arg(name, QString::fromUtf8(h.program), first.fileName(), QString::fromUtf8(one.program)));
+        if (h.tesseract != one.tesseract && one.options.readsByOcr())
+            m_host.warn(QStringLiteral("warning: %1 was read by OCR with Tesseract %2, %3 with Tesseract %4; "
+                                       "their texts can differ")
+                            .arg(name, QString::fromUtf8(h.tesseract), first.fileName(),
+                                 QString::fromUtf8(one.tesseract)));
         if (h.poppler != one.poppler && one.options.input != InputKind::Text)
             m_host.warn(QStringLiteral("warning: %1 was converted with poppler %2, %3 with poppler %4; "
                                        "their texts can differ")
@@ -176,14 +183,19 @@ PartialHeader PartialSet::mergedHeader() const
     PartialHeader header = m_readers.front()->header();
     std::vector<QByteArray> programs;
     std::vector<QByteArray> popplers;
+    std::vector<QByteArray> tesseracts;
     for (const auto &reader : m_readers) {
         programs.push_back(reader->header().program);
         popplers.push_back(reader->header().poppler);
+        if (!reader->header().tesseract.isEmpty())
+            tesseracts.push_back(reader->header().tesseract);
         if (reader != m_readers.front())
             header.shards = header.shards.united(reader->header().shards);
     }
     header.program = JoinedVersions(programs);
     header.poppler = JoinedVersions(popplers);
+    if (!tesseracts.empty())
+        header.tesseract = JoinedVersions(tesseracts);
     header.shards = header.shards.normalized();
     return header;
 }

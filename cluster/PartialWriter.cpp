@@ -17,6 +17,19 @@ QByteArray TotalsFields(const Totals &totals)
            + QByteArray::number(totals.charactersWithoutSpaces);
 }
 
+// The report's last fields, each only when it or one after it has something to tell.
+QByteArray OptionalPageFields(const TextPages &pages)
+{
+    QByteArray fields;
+    if (!pages.ocrFailures.empty())
+        fields = '\t' + PartialFormat::PageProblemsField(pages.ocrFailures);
+    if (!fields.isEmpty() || !pages.ocr.empty())
+        fields.prepend('\t' + PartialFormat::PageListField(pages.ocr));
+    if (!fields.isEmpty() || !pages.blank.empty())
+        fields.prepend('\t' + PartialFormat::PageListField(pages.blank));
+    return fields;
+}
+
 } // namespace
 
 PartialWriter::PartialWriter(QIODevice &device, const PartialHeader &header)
@@ -27,6 +40,8 @@ PartialWriter::PartialWriter(QIODevice &device, const PartialHeader &header)
     appendLine(QByteArray(PartialFormat::Magic) + '\t' + QByteArray::number(header.version));
     appendLine("program\t" + header.program);
     appendLine("poppler\t" + header.poppler);
+    if (header.options.readsByOcr())
+        appendLine("tesseract\t" + header.tesseract);
     appendLine("options\t" + PartialFormat::OptionsField(header.options));
     appendLine("list\t" + header.listDigest + '\t' + QByteArray::number(header.positions));
     appendLine("shards\t" + header.shards.text());
@@ -101,9 +116,9 @@ void PartialWriter::fileReport(std::int64_t position, const FileReport &report)
                + PartialFormat::PageListField(pages.withoutText) + '\t' + PartialFormat::PageListField(pages.unreadable)
                + '\t'
                + TotalsFields(report.totals)
-               // Written only for a file with blank pages, so the partials of other files read
-               // as they did before blank pages were told apart.
-               + (pages.blank.empty() ? QByteArray() : '\t' + PartialFormat::PageListField(pages.blank)));
+               // Written only for a file with blank pages, pages read by OCR or pages OCR could
+               // not read, so the partials of other files read as they did before.
+               + OptionalPageFields(pages));
 }
 
 void PartialWriter::totals(const Totals &totals)

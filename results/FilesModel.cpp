@@ -52,6 +52,8 @@ bool rowBefore(const FileReport &a, const FileReport &b, int column)
         return pagesBefore(a.pages.blank, b.pages.blank);
     case UnreadablePagesColumn:
         return pagesBefore(a.pages.unreadable, b.pages.unreadable);
+    case OcrPagesColumn:
+        return pagesBefore(a.pages.ocr, b.pages.ocr);
     default:
         return numberOf(a, column) < numberOf(b, column);
     }
@@ -86,7 +88,7 @@ int FilesModel::rowCount(const QModelIndex &parent) const
 
 int FilesModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : FilesColumnCount;
+    return parent.isValid() ? 0 : FilesColumnsOf(m_report);
 }
 
 const QStringList &FilesModel::cellsOfRow(int row) const
@@ -120,7 +122,7 @@ QVariant FilesModel::data(const QModelIndex &index, int role) const
 
 QVariant FilesModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= FilesColumnCount)
+    if (orientation != Qt::Horizontal || section < 0 || section >= FilesColumnsOf(m_report))
         return {};
     if (role == Qt::DisplayRole)
         return FilesReportHeaders().value(section);
@@ -131,7 +133,7 @@ QVariant FilesModel::headerData(int section, Qt::Orientation orientation, int ro
 
 void FilesModel::sort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= FilesColumnCount)
+    if (column < 0 || column >= FilesColumnsOf(m_report))
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
@@ -159,8 +161,9 @@ std::vector<QStringList> FilesModel::shownTable() const
 {
     std::vector<QStringList> table;
     table.reserve(m_order.size() + 2);
-    table.push_back(FilesReportHeaders());
+    const int columns = FilesColumnsOf(m_report);
+    table.push_back(FilesReportHeaders().mid(0, columns));
     for (int row = 0; row < rowCount(); ++row)
-        table.push_back(cellsOfRow(row));
+        table.push_back(cellsOfRow(row).mid(0, columns));
     return table;
 }

@@ -35,5 +35,5 @@ void FillFilesSheet(const FilesReport &report, Spreadsheet &sheet)
         rows.push_back(sheetRow(table[r], r > 0));
     sheet.addSheet(FilesSheetName);
     sheet.putRows(0, rows);
-    sheet.fitColumns(FilesColumnCount);
+    sheet.fitColumns(FilesColumnsOf(report));
 }

@@ -47,11 +47,13 @@ struct ConversionQueue::File
     QString pdfPath;
     QString password;
     QString textPath;
-    int pages = 0;                      // known only for a file that is split
+    int pages = 0;                      // known only for a file whose page count was asked
     std::vector<PageRange> ranges;      // empty for a file converted whole
     std::vector<bool> converted;        // by range
-    std::vector<PageList> rangeBlank;   // the blank pages, by range
+    std::vector<ConversionNotes> rangeNotes; // what the converter told of each range's pages
     PageList blank;                     // of the whole file
+    PageList ocr;
+    std::vector<PageProblem> ocrFailures;
     double shareDone = 0;               // of the file, already counted in filesDone
     std::optional<FileVersion> version; // of a file that may be split, before its page count
     bool finished = false;
@@ -89,32 +91,37 @@ QString Append(QFile &to, const QString &from)
     return {};
 }
 
-// The blank pages of a conversion's answer; an answer that tells none in a form this program
-// knows has none, as the answers of converters before blank pages were told.
-PageList BlankPagesOf(const QByteArray &answer)
+// The notes of a conversion's answer; an answer that tells none in a form this program knows
+// has none, as the answers of converters before blank pages were told.
+ConversionNotes NotesOf(const QByteArray &answer)
 {
-    PageList pages;
-    const auto told = ParseBlankPages(std::string_view(answer.constData(), std::size_t(answer.size())));
-    if (told) {
-        for (const auto &[first, last] : *told)
-            pages.push_back({first, last});
+    return ParseConversionNotes(std::string_view(answer.constData(), std::size_t(answer.size())))
+        .value_or(ConversionNotes());
+}
+
+void AddSpans(PageList &pages, const std::vector<PageSpan> &spans)
+{
+    for (const auto &[first, last] : spans) {
+        for (int page = first; page <= last; ++page)
+            AddPage(pages, page);
     }
-    return pages;
 }
 
 } // namespace
 
-std::vector<PageRange> SplitPages(int pages, int converters)
+std::vector<PageRange> SplitPages(int pages, int converters, bool ocr)
 {
-    if (converters < 2 || pages < ConversionQueue::SplitMinimumPages)
+    const int minimumPages = ocr ? ConversionQueue::OcrSplitMinimumPages : ConversionQueue::SplitMinimumPages;
+    const int minimumRange = ocr ? ConversionQueue::OcrMinimumRangePages : ConversionQueue::MinimumRangePages;
+    if (converters < 2 || pages < minimumPages)
         return {};
     std::vector<PageRange> ranges;
     const int shares = 2 * converters;
     for (int first = 1; first <= pages;) {
         const int left = pages - first + 1;
-        int size = std::max(ConversionQueue::MinimumRangePages, (left + shares - 1) / shares);
+        int size = std::max(minimumRange, (left + shares - 1) / shares);
         // A few pages at the end go with the range before them.
-        if (left - size < ConversionQueue::MinimumRangePages / 2)
+        if (left - size < minimumRange / 2)
             size = left;
         ranges.push_back({first, first + size - 1});
         first += size;
@@ -149,7 +156,8 @@ void ConversionQueue::add(int row, const QString &pdfPath, const QString &passwo
     file->pdfPath = pdfPath;
     file->password = password;
     file->textPath = textPath;
-    const bool mayBeLong = m_converters > 1 && FileSizeOf(pdfPath) >= m_splitFileSize;
+    const bool mayBeLong =
+        !m_ocrLanguages.isEmpty() || (m_converters > 1 && FileSizeOf(pdfPath) >= m_splitFileSize);
     if (mayBeLong)
         file->version = VersionOf(pdfPath);
     m_waiting.push_back({file.get(), mayBeLong ? Job::PageCount : Job::Whole});
@@ -184,7 +192,7 @@ void ConversionQueue::startWaiting()
         QStringList arguments;
         switch (task.job) {
         case Job::Whole:
-            arguments = ConverterArguments(file.pdfPath, file.password, file.textPath);
+            arguments = ConverterArguments(file.pdfPath, file.password, file.textPath, {}, m_ocrLanguages);
             break;
         case Job::PageCount:
         case Job::Opening:
@@ -192,7 +200,7 @@ void ConversionQueue::startWaiting()
             break;
         case Job::Range:
             arguments = ConverterArguments(file.pdfPath, file.password, RangeTextPath(file.textPath, task.range),
-                                           file.ranges[task.range]);
+                                           file.ranges[task.range], m_ocrLanguages);
             break;
         }
         worker->task = task;
@@ -220,7 +228,11 @@ bool ConversionQueue::waitForConverter(const std::function<bool()> &keepWaiting)
     const int answered = ConverterWorker::waitForAny(converters, keepWaiting);
     if (answered < 0)
         return false;
-    handle(*m_workers[std::size_t(answered)]);
+    Worker &worker = *m_workers[std::size_t(answered)];
+    worker.converter.takeProgress();
+    if (!worker.converter.hasAnswered())
+        return true; // pages read by OCR, and more to come
+    handle(worker);
     startWaiting();
     return true;
 }
@@ -247,7 +259,7 @@ void ConversionQueue::handle(Worker &answered)
     }
     switch (task.job) {
     case Job::Whole:
-        file.blank = BlankPagesOf(converter.answer());
+        takeNotes(file, converter.answer(), 0);
         if (QFileInfo(file.textPath).isFile())
             finish(file);
         else
@@ -257,7 +269,7 @@ void ConversionQueue::handle(Worker &answered)
         planRanges(file, converter.answer());
         break;
     case Job::Range:
-        file.rangeBlank[task.range] = BlankPagesOf(converter.answer());
+        takeNotes(file, converter.answer(), task.range);
         rangeConverted(file, task.range);
         break;
     case Job::Opening:
@@ -269,15 +281,16 @@ void ConversionQueue::planRanges(File &file, const QByteArray &pageCount)
 {
     bool isNumber = false;
     const int pages = pageCount.trimmed().toInt(&isNumber);
-    file.ranges = isNumber ? SplitPages(pages, m_converters) : std::vector<PageRange>{};
+    if (isNumber && pages > 0)
+        file.pages = pages;
+    file.ranges = isNumber ? SplitPages(pages, m_converters, !m_ocrLanguages.isEmpty()) : std::vector<PageRange>{};
     // Its ranges go first, so the file is done before the next one starts.
     if (file.ranges.empty()) {
         m_waiting.push_front({&file, Job::Whole});
         return;
     }
-    file.pages = pages;
     file.converted.assign(file.ranges.size(), false);
-    file.rangeBlank.assign(file.ranges.size(), {});
+    file.rangeNotes.assign(file.ranges.size(), {});
     for (std::size_t range = file.ranges.size(); range-- > 0;)
         m_waiting.push_front({&file, Job::Range, range});
 }
@@ -302,7 +315,7 @@ void ConversionQueue::rangeConverted(File &file, std::size_t range)
             KillFile(RangeTextPath(file.textPath, each));
         file.ranges.clear();
         file.converted.clear();
-        file.rangeBlank.clear();
+        file.rangeNotes.clear();
         m_waiting.push_front({&file, Job::Whole});
         return;
     }
@@ -322,11 +335,11 @@ void ConversionQueue::rangeConverted(File &file, std::size_t range)
     if (problem.isEmpty() && !QFile::rename(joined.fileName(), file.textPath))
         problem = joined.errorString();
     // The ranges follow one another, so their lists joined are the file's, in page order.
-    for (const PageList &blank : file.rangeBlank) {
-        for (const PageRange &range : blank) {
-            for (int page = range.first; page <= range.last; ++page)
-                AddPage(file.blank, page);
-        }
+    for (const ConversionNotes &notes : file.rangeNotes) {
+        AddSpans(file.blank, notes.blank);
+        AddSpans(file.ocr, notes.ocr);
+        for (const auto &[page, why] : notes.ocrFailed)
+            file.ocrFailures.push_back({page, QString::fromStdString(why)});
     }
     if (problem.isEmpty())
         finish(file);
@@ -366,8 +379,49 @@ std::optional<ConvertedFile> ConversionQueue::takeFinished()
     if (m_files.empty() || !m_files.front()->finished)
         return std::nullopt;
     const File &file = *m_files.front();
-    ConvertedFile taken{file.row, file.pdfPath, file.failed ? QString() : file.textPath, file.failure,
-                        file.failed ? PageList() : file.blank};
+    ConvertedFile taken{file.row,
+                        file.pdfPath,
+                        file.failed ? QString() : file.textPath,
+                        file.failure,
+                        file.failed ? PageList() : file.blank,
+                        file.failed ? PageList() : file.ocr,
+                        file.failed ? std::vector<PageProblem>() : file.ocrFailures};
     m_files.pop_front();
     return taken;
+}
+
+void ConversionQueue::takeNotes(File &file, const QByteArray &answer, std::size_t range)
+{
+    ConversionNotes notes = NotesOf(answer);
+    m_pagesDone += std::max(0, notes.pages);
+    if (!file.ranges.empty()) {
+        file.rangeNotes[range] = std::move(notes);
+        return;
+    }
+    AddSpans(file.blank, notes.blank);
+    AddSpans(file.ocr, notes.ocr);
+    for (const auto &[page, why] : notes.ocrFailed)
+        file.ocrFailures.push_back({page, QString::fromStdString(why)});
+}
+
+double ConversionQueue::filesDone() const
+{
+    // The pages read so far of a file at work whose page count is known.
+    double atWork = 0;
+    for (const auto &worker : m_workers) {
+        if (worker->task && worker->task->job != Job::Opening && worker->task->job != Job::PageCount
+            && worker->task->file->pages > 0)
+            atWork += double(worker->converter.pagesDone()) / worker->task->file->pages;
+    }
+    return m_filesDone + atWork;
+}
+
+std::int64_t ConversionQueue::pagesDone() const
+{
+    std::int64_t pages = m_pagesDone;
+    for (const auto &worker : m_workers) {
+        if (worker->task)
+            pages += worker->converter.pagesDone();
+    }
+    return pages;
 }

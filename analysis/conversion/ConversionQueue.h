@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -21,6 +22,9 @@ struct ConvertedFile
     ConversionFailure failure;
     // Pages without text that render blank, as the converter told them.
     PageList blankPages;
+    // With OCR: the pages it read, and the ones it could not read with why.
+    PageList ocrPages;
+    std::vector<PageProblem> ocrFailures;
 };
 
 // The page ranges that a PDF of `pages` pages is split into for `converters` converters
@@ -30,7 +34,9 @@ struct ConvertedFile
 // close together even when one processor is slower than the other or some pages take
 // longer. A range is never shorter than MinimumRangePages, so each is worth its answer, its
 // own text file and the join.
-std::vector<PageRange> SplitPages(int pages, int converters);
+// With OCR every page may be a scan that takes a second or more, so a file is split from
+// fewer pages on, into smaller ranges.
+std::vector<PageRange> SplitPages(int pages, int converters, bool ocr = false);
 
 // Converts PDF files with several converters side by side, one per processor, and keeps
 // every processor busy to the end: a long PDF is split into page ranges that are converted
@@ -50,6 +56,11 @@ public:
     ConversionQueue(const ConversionQueue &) = delete;
     ConversionQueue &operator=(const ConversionQueue &) = delete;
 
+    // Reads the pages without text in these languages by OCR ("eng+deu"), from the next file
+    // added on. Every file's page count is then asked for first, so that its progress is
+    // known page by page.
+    void setOcrLanguages(const QString &languages) { m_ocrLanguages = languages; }
+
     // True when a file added now starts converting at once.
     bool hasRoom() const;
     // True when no converter works and none waits to start.
@@ -68,12 +79,17 @@ public:
 
     // How far the conversions have come, in files: every finished file, and for a split file
     // at work the share of its pages converted.
-    double filesDone() const { return m_filesDone; }
+    double filesDone() const;
+    // The pages converted: those of every finished command, and those read by OCR so far in
+    // the commands at work.
+    std::int64_t pagesDone() const;
 
     static constexpr qint64 DefaultSplitFileSize = 1 << 20;
     // Shorter files are converted whole.
     static constexpr int SplitMinimumPages = 200;
     static constexpr int MinimumRangePages = 50;
+    static constexpr int OcrSplitMinimumPages = 8;
+    static constexpr int OcrMinimumRangePages = 4;
 
 private:
     struct File;
@@ -93,6 +109,7 @@ private:
     void handle(Worker &answered);
     void planRanges(File &file, const QByteArray &pageCount);
     void rangeConverted(File &file, std::size_t range);
+    void takeNotes(File &file, const QByteArray &answer, std::size_t range);
     void fail(File &file, const ConversionFailure &failure);
     void finish(File &file);
 
@@ -102,4 +119,6 @@ private:
     std::deque<Task> m_waiting;                // next to start first
     std::vector<std::unique_ptr<Worker>> m_workers;
     double m_filesDone = 0;
+    std::int64_t m_pagesDone = 0; // of the finished commands
+    QString m_ocrLanguages;
 };

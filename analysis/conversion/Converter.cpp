@@ -17,7 +17,7 @@ QString ConverterPath()
 }
 
 QStringList ConverterArguments(const QString &pdfPath, const QString &password, const QString &textPath,
-                               PageRange pages)
+                               PageRange pages, const QString &ocrLanguages)
 {
     QStringList arguments;
     if (!password.isEmpty())
@@ -25,6 +25,8 @@ QStringList ConverterArguments(const QString &pdfPath, const QString &password, 
     if (pages.first > 0)
         arguments << QStringLiteral("-f") << QString::number(pages.first) << QStringLiteral("-l")
                   << QString::number(pages.last);
+    if (!ocrLanguages.isEmpty())
+        arguments << QStringLiteral("-ocr") << ocrLanguages;
     arguments << QStringLiteral("--") << pdfPath << textPath;
     return arguments;
 }
@@ -52,15 +54,53 @@ QByteArray ServeCommand(const QStringList &arguments)
     return QByteArray::fromStdString(EncodeCommand(encoded));
 }
 
-PopplerVersionQuery::PopplerVersionQuery()
+QStringList ConverterOcrLanguages()
+{
+    QProcess converter;
+    converter.setStandardInputFile(QProcess::nullDevice());
+    converter.setStandardErrorFile(QProcess::nullDevice());
+    converter.start(ConverterPath(), {QStringLiteral("--ocr-languages")});
+    if (!converter.waitForFinished(30000) || converter.exitStatus() != QProcess::NormalExit
+        || converter.exitCode() != 0) {
+        converter.kill();
+        converter.waitForFinished();
+        return {};
+    }
+    QStringList languages;
+    for (const QByteArray &line : converter.readAllStandardOutput().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            languages << QString::fromUtf8(line.trimmed());
+    }
+    languages.sort();
+    return languages;
+}
+
+QString MissingOcrLanguage(const QString &languages, const QStringList &installed)
+{
+    for (const QString &language : languages.split(QLatin1Char('+'))) {
+        if (!installed.contains(language))
+            return language;
+    }
+    return {};
+}
+
+QString MissingOcrLanguageMessage(const QString &language)
+{
+    // Debian names the data packages after Tesseract's codes, with "_" as "-" (chi_sim).
+    QString package = language.toLower();
+    package.replace(QLatin1Char('_'), QLatin1Char('-'));
+    return QStringLiteral("the OCR language '%1' is not installed (apt install tesseract-ocr-%2)").arg(language, package);
+}
+
+ConverterVersionQuery::ConverterVersionQuery(const QString &option)
     : m_converter(std::make_unique<QProcess>())
 {
     m_converter->setStandardInputFile(QProcess::nullDevice());
     m_converter->setStandardErrorFile(QProcess::nullDevice());
-    m_converter->start(ConverterPath(), {QStringLiteral("--poppler-version")});
+    m_converter->start(ConverterPath(), {option});
 }
 
-PopplerVersionQuery::~PopplerVersionQuery()
+ConverterVersionQuery::~ConverterVersionQuery()
 {
     if (m_converter->state() != QProcess::NotRunning) {
         m_converter->kill();
@@ -68,7 +108,7 @@ PopplerVersionQuery::~PopplerVersionQuery()
     }
 }
 
-QByteArray PopplerVersionQuery::result()
+QByteArray ConverterVersionQuery::result()
 {
     QByteArray version;
     // It may well have ended already, while the caller's event loop ran.

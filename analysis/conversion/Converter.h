@@ -15,10 +15,11 @@ class QProcess;
 QString ConverterPath();
 
 // The converter's arguments: the password (when there is one) as owner password, the page
-// range (when there is one; {0, 0} is the whole document), then the PDF and the text file to write. Passed as a vector, so
-// quotes and leading dashes in a password or a path reach the converter intact.
+// range (when there is one; {0, 0} is the whole document), the OCR languages (when pages
+// without text are read by OCR), then the PDF and the text file to write. Passed as a vector,
+// so quotes and leading dashes in a password or a path reach the converter intact.
 QStringList ConverterArguments(const QString &pdfPath, const QString &password, const QString &textPath,
-                               PageRange pages = {});
+                               PageRange pages = {}, const QString &ocrLanguages = {});
 
 // One command for a converter started with "--serve": each argument's bytes (a path's own
 // bytes, whatever they are) ended by a NUL, and one more NUL after the last. Empty when an
@@ -31,15 +32,25 @@ QStringList PageCountArguments(const QString &pdfPath, const QString &password);
 // The message shown when a file yields no text file.
 QString UnreadableFileMessage(const QString &pdfPath);
 
-// Asks the converter for the version of poppler it runs with ("22.12.0") while the caller
-// goes on with other work: the answer costs a program start.
-class PopplerVersionQuery
+// The OCR languages the converter's Tesseract has data for ("eng", "deu", ...), sorted; empty
+// when it cannot tell.
+QStringList ConverterOcrLanguages();
+
+// The first language of a "eng+deu" list that is not installed; empty when all are.
+QString MissingOcrLanguage(const QString &languages, const QStringList &installed);
+// "the OCR language 'deu' is not installed (apt install tesseract-ocr-deu)"
+QString MissingOcrLanguageMessage(const QString &language);
+
+// Asks the converter for the version of a library it runs with ("22.12.0"), poppler's or with
+// "--tesseract-version" Tesseract's, while the caller goes on with other work: the answer
+// costs a program start.
+class ConverterVersionQuery
 {
 public:
-    PopplerVersionQuery();
-    ~PopplerVersionQuery();
-    PopplerVersionQuery(const PopplerVersionQuery &) = delete;
-    PopplerVersionQuery &operator=(const PopplerVersionQuery &) = delete;
+    explicit ConverterVersionQuery(const QString &option = QStringLiteral("--poppler-version"));
+    ~ConverterVersionQuery();
+    ConverterVersionQuery(const ConverterVersionQuery &) = delete;
+    ConverterVersionQuery &operator=(const ConverterVersionQuery &) = delete;
 
     // Waits for the answer (10 seconds at most); "unknown" when the converter does not say.
     QByteArray result();

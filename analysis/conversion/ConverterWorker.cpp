@@ -41,6 +41,8 @@ void ConverterWorker::start()
     environment.insert(QStringLiteral("GLIBC_TUNABLES"),
                        QStringLiteral("glibc.malloc.tcache_count=10000")
                            + (tunables.isEmpty() ? QString() : QLatin1Char(':') + tunables));
+    // Tesseract's OpenMP threads: one each, as the converters side by side are one a processor.
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
     m_process->setProcessEnvironment(environment);
     m_process->start(ConverterPath(), {QStringLiteral("--serve")});
     m_startFailed = !m_process->waitForStarted(-1);
@@ -52,6 +54,8 @@ void ConverterWorker::submit(const QStringList &arguments)
     m_answered = false;
     m_answer.clear();
     m_result = 0;
+    m_pagesDone = 0;
+    m_progressed = false;
     const QByteArray command = ServeCommand(arguments);
     // An empty argument would end the command early; the converter takes none.
     if (command.isEmpty()) {
@@ -82,12 +86,17 @@ bool ConverterWorker::hasAnswered()
         return false;
     if (m_answered)
         return true;
-    if (m_process->canReadLine()) {
-        m_answered = true;
+    while (m_process->canReadLine()) {
         QByteArray line = m_process->readLine();
         line.chop(1);
-        const std::optional<CommandAnswer> answer =
-            ParseAnswerLine(std::string_view(line.constData(), std::size_t(line.size())));
+        const std::string_view text(line.constData(), std::size_t(line.size()));
+        if (const std::optional<int> pages = ParseProgressLine(text)) {
+            m_pagesDone = *pages;
+            m_progressed = true;
+            continue;
+        }
+        m_answered = true;
+        const std::optional<CommandAnswer> answer = ParseAnswerLine(text);
         if (!answer) {
             // Not an answer at all: a converter that cannot be trusted any further.
             stop();
@@ -154,7 +163,7 @@ int ConverterWorker::waitForAny(const std::vector<ConverterWorker *> &workers, c
     };
     const auto anyAnswered = [&] {
         for (std::size_t i = 0; i < workers.size(); ++i) {
-            if (workers[i]->hasAnswered()) {
+            if (workers[i]->hasAnswered() || (workers[i]->isBusy() && workers[i]->m_progressed)) {
                 answered = int(i);
                 return true;
             }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QProcess;
@@ -39,14 +40,21 @@ public:
     int takeResult();
     // The answer's line (the page count, or the failure's message), after takeResult().
     const QByteArray &answer() const { return m_answer; }
+    // The pages of the command at work that the converter has read by OCR so far, as its
+    // progress lines tell them; 0 for a new command.
+    int pagesDone() const { return m_pagesDone; }
+    // True when a progress line came since the last call.
+    bool takeProgress() { return std::exchange(m_progressed, false); }
+
     // Why the converter could not be started, in the system's words.
     QString startFailure() const;
 
     // Ends the converter and with it the command at work.
     void stop();
 
-    // Waits until one of the busy workers has an answer (at once when one has) and gives its
-    // index; -1 when keepWaiting answered false first, or when none is busy.
+    // Waits until one of the busy workers has an answer or has told its progress (at once
+    // when one has) and gives its index; -1 when keepWaiting answered false first, or when
+    // none is busy.
     static int waitForAny(const std::vector<ConverterWorker *> &workers, const std::function<bool()> &keepWaiting = {});
 
 private:
@@ -57,5 +65,7 @@ private:
     bool m_answered = false;
     bool m_startFailed = false;
     int m_result = 0;
+    int m_pagesDone = 0;
+    bool m_progressed = false;
     QByteArray m_answer;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // What the listed files are: PDFs for the converter, or text files it already wrote.
 enum class InputKind { Pdf, Text };
 
@@ -17,6 +19,11 @@ struct CountOptions
     InputKind input = InputKind::Pdf;
     // A word in every language (UnicodeWords) instead of a token's ASCII letters.
     bool unicodeWords = false;
+    // The languages that pages without text are read in by OCR, as Tesseract names them
+    // ("eng+deu"); empty when they are not read.
+    QString ocrLanguages;
+
+    bool readsByOcr() const { return !ocrLanguages.isEmpty(); }
 
     bool perFile() const { return layout == Layout::PerFile; }
     bool operator==(const CountOptions &) const = default;

@@ -1,5 +1,6 @@
 #include "PageRanges.h"
 
+#include <algorithm>
 #include <utility>
 
 void AddPage(PageList &pages, int page)
@@ -46,4 +47,17 @@ void SetBlankPages(TextPages &pages, const PageList &blank)
     }
     pages.withoutText = std::move(withoutText);
     pages.blank = std::move(blankPages);
+}
+
+void SetOcrPages(TextPages &pages, const PageList &ocr, const std::vector<PageProblem> &failures)
+{
+    pages.ocr = ocr;
+    pages.ocrFailures.clear();
+    for (const PageProblem &failure : failures) {
+        const bool withoutText = std::any_of(pages.withoutText.begin(), pages.withoutText.end(), [&](const PageRange &r) {
+            return r.first <= failure.page && failure.page <= r.last;
+        });
+        if (withoutText)
+            pages.ocrFailures.push_back(failure);
+    }
 }

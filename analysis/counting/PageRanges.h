@@ -23,6 +23,15 @@ std::int64_t PageCount(const PageList &pages);
 // "3-7, 12"; empty for no pages.
 QString PageRangesText(const PageList &pages);
 
+// A page and the name of what went wrong with it ("damaged").
+struct PageProblem
+{
+    int page = 0;
+    QString reason;
+
+    bool operator==(const PageProblem &) const = default;
+};
+
 // The pages of one text: a page is what the converter ends with a form feed, and a last part
 // after the last form feed is one more page (a text ending in a form feed makes none; a text
 // without form feeds is one page, an empty text none).
@@ -37,6 +46,10 @@ struct TextPages
     PageList unreadable;
     // Pages without text that the converter rendered blank: nothing on them is lost.
     PageList blank;
+    // Pages without a text layer whose text OCR read; they count as pages with text.
+    PageList ocr;
+    // Pages without text that OCR could not read, with why (as the converter names it).
+    std::vector<PageProblem> ocrFailures;
 
     bool operator==(const TextPages &) const = default;
 };
@@ -44,3 +57,7 @@ struct TextPages
 // Moves the pages without text that are listed in `blank` to the blank pages; pages of the
 // list that hold text stay as they are.
 void SetBlankPages(TextPages &pages, const PageList &blank);
+
+// Takes the converter's pages read by OCR and the ones it could not read; a failure is kept
+// only for a page that is still without text.
+void SetOcrPages(TextPages &pages, const PageList &ocr, const std::vector<PageProblem> &failures);

@@ -16,6 +16,7 @@ void FilesReport::merge(const FilesReport &other)
 {
     for (const FileReport &row : other.m_files)
         set(row);
+    m_readByOcr = m_readByOcr || other.m_readByOcr;
 }
 
 FilesTotal FilesReport::total() const
@@ -28,6 +29,7 @@ FilesTotal FilesReport::total() const
         total.pages += row.pages.count;
         total.pagesWithoutText += PageCount(row.pages.withoutText);
         total.blankPages += PageCount(row.pages.blank);
+        total.ocrPages += PageCount(row.pages.ocr);
         total.unreadablePages += PageCount(row.pages.unreadable);
         total.totals += row.totals;
     }

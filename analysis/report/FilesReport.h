@@ -31,6 +31,7 @@ struct FilesTotal
     std::int64_t pagesWithoutText = 0; // not counting the blank ones
     std::int64_t blankPages = 0;
     std::int64_t unreadablePages = 0;
+    std::int64_t ocrPages = 0; // read by OCR
     Totals totals;
 
     bool operator==(const FilesTotal &) const = default;
@@ -51,10 +52,16 @@ public:
     void merge(const FilesReport &other);
     void clear() { m_files.clear(); }
 
+    // Whether the files' pages without text were read by OCR: only such a report has the
+    // column "Pages read by OCR".
+    bool readByOcr() const { return m_readByOcr; }
+    void setReadByOcr(bool readByOcr) { m_readByOcr = readByOcr; }
+
     FilesTotal total() const;
 
     bool operator==(const FilesReport &) const = default;
 
 private:
     std::vector<FileReport> m_files;
+    bool m_readByOcr = false;
 };

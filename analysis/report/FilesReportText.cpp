@@ -36,7 +36,13 @@ QStringList FilesReportHeaders()
             QStringLiteral("Lines"),
             QStringLiteral("Characters with spaces"),
             QStringLiteral("Characters without spaces"),
-            QStringLiteral("Problem")};
+            QStringLiteral("Problem"),
+            QStringLiteral("Pages read by OCR")};
+}
+
+int FilesColumnsOf(const FilesReport &report)
+{
+    return report.readByOcr() ? FilesColumnCount : OcrPagesColumn;
 }
 
 bool IsNumberColumn(int column)
@@ -48,7 +54,7 @@ QStringList FileReportCells(const FileReport &row)
 {
     const QString file = DisplayedPath(row.file);
     if (!row.counted)
-        return {file, {}, {}, {}, {}, {}, {}, {}, {}, row.problem};
+        return {file, {}, {}, {}, {}, {}, {}, {}, {}, row.problem, {}};
     return {file,
             QString::number(row.pages.count),
             PageRangesText(row.pages.withoutText),
@@ -58,7 +64,8 @@ QStringList FileReportCells(const FileReport &row)
             QString::number(row.totals.lines),
             QString::number(row.totals.charactersWithSpaces),
             QString::number(row.totals.charactersWithoutSpaces),
-            row.problem};
+            row.problem.isEmpty() ? OcrFailuresText(row.pages.ocrFailures) : row.problem,
+            PageRangesText(row.pages.ocr)};
 }
 
 QStringList FilesTotalCells(const FilesTotal &total)
@@ -72,17 +79,19 @@ QStringList FilesTotalCells(const FilesTotal &total)
             QString::number(total.totals.lines),
             QString::number(total.totals.charactersWithSpaces),
             QString::number(total.totals.charactersWithoutSpaces),
-            QString()};
+            QString(),
+            pagesCount(total.ocrPages)};
 }
 
 std::vector<QStringList> FilesReportTable(const FilesReport &report)
 {
     std::vector<QStringList> table;
     table.reserve(report.files().size() + 2);
-    table.push_back(FilesReportHeaders());
+    const int columns = FilesColumnsOf(report);
+    table.push_back(FilesReportHeaders().mid(0, columns));
     for (const FileReport &row : report.files())
-        table.push_back(FileReportCells(row));
-    table.push_back(FilesTotalCells(report.total()));
+        table.push_back(FileReportCells(row).mid(0, columns));
+    table.push_back(FilesTotalCells(report.total()).mid(0, columns));
     return table;
 }
 
@@ -149,12 +158,48 @@ QString pagesOf(const FileReport &row, const PageList &pages)
 
 } // namespace
 
-QString PagesWithoutTextWarning(const FileReport &row)
+QString PagesWithoutTextWarning(const FileReport &row, const CountOptions &options)
 {
     if (!row.counted || row.pages.withoutText.empty())
         return {};
-    return pagesOf(row, row.pages.withoutText) + QLatin1String(" hold no text (")
-           + PageRangesText(row.pages.withoutText) + QLatin1String("): scanned pages are not counted");
+    const QString start =
+        pagesOf(row, row.pages.withoutText) + QLatin1String(" hold no text (") + PageRangesText(row.pages.withoutText);
+    if (options.readsByOcr())
+        return start + QLatin1String("): OCR found no words on them");
+    return start + QLatin1String("): scanned pages are not counted")
+           + (options.input == InputKind::Pdf ? QLatin1String(" (--ocr reads them)") : QLatin1String());
+}
+
+namespace {
+
+QString OcrFailureReason(const QString &name)
+{
+    if (name == QLatin1String("empty"))
+        return QStringLiteral("the page has no size");
+    if (name == QLatin1String("damaged"))
+        return QStringLiteral("an image on it is damaged");
+    if (name == QLatin1String("render"))
+        return QStringLiteral("it could not be rendered");
+    if (name == QLatin1String("recognize"))
+        return QStringLiteral("Tesseract could not read it");
+    return name;
+}
+
+} // namespace
+
+QString OcrFailuresText(const std::vector<PageProblem> &failures)
+{
+    QStringList parts;
+    for (const PageProblem &failure : failures)
+        parts << QStringLiteral("page %1: %2").arg(failure.page).arg(OcrFailureReason(failure.reason));
+    return parts.join(QLatin1String("; "));
+}
+
+QString OcrFailuresWarning(const FileReport &row)
+{
+    if (!row.counted || row.pages.ocrFailures.empty())
+        return {};
+    return QLatin1String("OCR could not read ") + OcrFailuresText(row.pages.ocrFailures);
 }
 
 QString BlankPagesWarning(const FileReport &row)

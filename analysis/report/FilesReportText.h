@@ -1,5 +1,6 @@
 #pragma once
 
+#include "counting/CountOptions.h"
 #include "report/FilesReport.h"
 
 #include <QString>
@@ -22,22 +23,27 @@ enum FilesColumn : int {
     CharactersWithSpacesColumn,
     CharactersWithoutSpacesColumn,
     ProblemColumn,
+    OcrPagesColumn, // only in a report of pages read by OCR
     FilesColumnCount
 };
 
-// "File", "Pages", "Pages without text", "Blank pages", ...
+// The columns of a report: all of them with OCR, all but "Pages read by OCR" without.
+int FilesColumnsOf(const FilesReport &report);
+
+// "File", "Pages", "Pages without text", "Blank pages", ..., "Problem", "Pages read by OCR".
 QStringList FilesReportHeaders();
 // Pages, words, lines and characters.
 bool IsNumberColumn(int column);
 
 // A file's cells: the path as a person reads it, page lists as ranges ("3-7, 12"); a file
-// that was not counted has its problem and no pages or numbers.
+// that was not counted has its problem and no pages or numbers; a counted one has as its
+// problem the pages OCR could not read.
 QStringList FileReportCells(const FileReport &row);
 // The last row: "Total", the sums, and the pages without text, blank and unreadable ones as
 // counts ("7 pages").
 QStringList FilesTotalCells(const FilesTotal &total);
 
-// The header, a row per file in list order, and the total row.
+// The header, a row per file in list order, and the total row, in FilesColumnsOf the report.
 std::vector<QStringList> FilesReportTable(const FilesReport &report);
 
 // A table of texts, written out. Every line ends with lineEnd, the last one too.
@@ -54,8 +60,13 @@ QString AlignedText(const std::vector<QStringList> &table, QStringView lineEnd);
 QString FilesReportPrinted(const FilesReport &report, bool tabSeparated);
 
 // The warnings about a counted file's pages, each without the file's name, or "" when it has
-// none of those pages: "6 of 40 pages hold no text (3-7, 12): scanned pages are not counted",
-// "5 of 139 pages are blank (12, 22, 30, 118, 124)".
-QString PagesWithoutTextWarning(const FileReport &row);
+// none of those pages: "6 of 40 pages hold no text (3-7, 12): scanned pages are not counted
+// (--ocr reads them)" (for PDFs counted without OCR; with it: "...: OCR found no words on
+// them"), "5 of 139 pages are blank
+// (12, 22, 30, 118, 124)", "OCR could not read page 9: an image on it is damaged".
+QString PagesWithoutTextWarning(const FileReport &row, const CountOptions &options = {});
+QString OcrFailuresWarning(const FileReport &row);
+// "page 9: an image on it is damaged; page 12: ..."
+QString OcrFailuresText(const std::vector<PageProblem> &failures);
 QString BlankPagesWarning(const FileReport &row);
 QString UnreadablePagesWarning(const FileReport &row);

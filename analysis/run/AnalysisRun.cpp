@@ -44,6 +44,7 @@ void AnalysisRun::Start()
         return;
     }
     m_report.clear();
+    m_report.setReadByOcr(m_host.countOptions().readsByOcr());
     m_totals = Totals{};
     m_keptTexts.clear();
     m_pass = std::make_unique<ConversionPass>(m_host, m_steps, m_host.countOptions().input);
@@ -99,6 +100,7 @@ Totals AnalysisRun::scanTextFile(int row, WordTally &tally)
     report.counted = true;
     report.pages = scanner.pages();
     SetBlankPages(report.pages, m_pass->blankPages(row));
+    SetOcrPages(report.pages, m_pass->ocrPages(row), m_pass->ocrFailures(row));
     report.totals = totals;
     m_report.set(report);
     m_host.reportPages(row, report);

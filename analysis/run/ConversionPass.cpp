@@ -50,10 +50,14 @@ void ConversionPass::run()
     m_ownTexts.assign(std::size_t(rows), m_input == InputKind::Pdf);
     m_problems.assign(std::size_t(rows), QString());
     m_blankPages.assign(std::size_t(rows), PageList());
+    m_ocrPages.assign(std::size_t(rows), PageList());
+    m_ocrFailures.assign(std::size_t(rows), {});
     if (m_input == InputKind::Pdf) {
         m_steps.step(300, [this] {
-            if (makeWorkFolder())
+            if (makeWorkFolder()) {
                 m_conversions = std::make_unique<ConversionQueue>(std::max(1, m_host.converterCount()));
+                m_conversions->setOcrLanguages(m_host.countOptions().ocrLanguages);
+            }
         });
     }
     for (int row = 0; row < rows; ++row) {
@@ -161,7 +165,7 @@ void ConversionPass::waitForConversions()
     });
     if (!goOn || m_host.stopRequested())
         throw RunCancelled();
-    m_steps.step(310, [this] { showProgress(m_conversions->filesDone()); });
+    m_steps.step(310, [this] { showProgress(m_conversions->filesDone(), m_conversions->pagesDone()); });
     takeConvertedFiles();
 }
 
@@ -177,13 +181,16 @@ void ConversionPass::takeConvertedFiles()
         else
             m_textPaths[std::size_t(file->row)] = file->textPath;
         m_blankPages[std::size_t(file->row)] = file->blankPages;
+        m_ocrPages[std::size_t(file->row)] = file->ocrPages;
+        m_ocrFailures[std::size_t(file->row)] = file->ocrFailures;
     }
 }
 
-// The bar moves with the files (and the pages of split files) converted, and only when its
-// value changes.
-void ConversionPass::showProgress(double filesDone)
+// The bar moves with the files (and the pages of split files, and those read by OCR)
+// converted, and only when its value changes; the host hears of every step.
+void ConversionPass::showProgress(double filesDone, std::int64_t pagesDone)
 {
+    m_host.conversionProgress({filesDone, m_host.fileCount(), pagesDone});
     const int percent = percentOf(filesDone, m_host.fileCount());
     if (percent != m_progress) {
         m_progress = percent;

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     const QString &problem(int row) const { return m_problems[std::size_t(row)]; }
     // The pages the converter rendered blank.
     const PageList &blankPages(int row) const { return m_blankPages[std::size_t(row)]; }
+    // The pages OCR read, and the ones it could not read.
+    const PageList &ocrPages(int row) const { return m_ocrPages[std::size_t(row)]; }
+    const std::vector<PageProblem> &ocrFailures(int row) const { return m_ocrFailures[std::size_t(row)]; }
     int rows() const { return int(m_textPaths.size()); }
     InputKind input() const { return m_input; }
 
@@ -51,7 +55,7 @@ private:
     void readTextRow(int row, const QString &path);
     void waitForConversions();
     void takeConvertedFiles();
-    void showProgress(double filesDone);
+    void showProgress(double filesDone, std::int64_t pagesDone = 0);
     void fileFailed(int row, const QString &path, const ConversionFailure &failure);
 
     RunHost &m_host;
@@ -64,5 +68,7 @@ private:
     std::vector<bool> m_ownTexts; // the text file is the run's to delete
     std::vector<QString> m_problems;
     std::vector<PageList> m_blankPages;
+    std::vector<PageList> m_ocrPages;
+    std::vector<std::vector<PageProblem>> m_ocrFailures;
     int m_progress = -1;
 };

@@ -14,6 +14,14 @@
 
 class UserInteraction;
 
+// How far a run's conversions have come.
+struct ConversionProgress
+{
+    double filesDone = 0; // finished files, and the share done of those at work when known
+    int files = 0;
+    std::int64_t pagesDone = 0;
+};
+
 // The window that an analysis run works for. The run reads the file list and the options
 // through it at the moment it needs them, and shows everything through it.
 class RunHost
@@ -36,6 +44,8 @@ public:
     virtual bool countsWordFiles() const { return true; }
 
     virtual void setProgress(int percent) = 0;
+    // Told at each step of the conversions; the command line shows it on a terminal.
+    virtual void conversionProgress(const ConversionProgress &) {}
     virtual void setBusy(bool busy) = 0;
 
     // Lets the window handle its pending events (the host decides how often that is worth it).

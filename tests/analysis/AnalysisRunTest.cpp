@@ -306,7 +306,7 @@ std::string reportLines(const FilesReport &report)
 {
     QStringList lines;
     for (const FileReport &row : report.files())
-        lines << FileReportCells(row).join('|');
+        lines << FileReportCells(row).mid(0, OcrPagesColumn).join('|');
     return lines.join('\n').toStdString();
 }
 

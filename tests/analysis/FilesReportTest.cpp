@@ -165,7 +165,14 @@ TEST(FilesReportText, ANameThatIsNoUtf8ShowsReplacementCharacters)
 TEST(FilesReportText, WarningsNameThePages)
 {
     FileReport row = CountedRow(0, "book.pdf", 40, PagesOf({3, 4, 5, 6, 7, 12}), numbersOf(9000));
-    EXPECT_EQ(PagesWithoutTextWarning(row), "6 of 40 pages hold no text (3-7, 12): scanned pages are not counted");
+    EXPECT_EQ(PagesWithoutTextWarning(row),
+              "6 of 40 pages hold no text (3-7, 12): scanned pages are not counted (--ocr reads them)");
+    CountOptions ocr;
+    ocr.ocrLanguages = "eng";
+    EXPECT_EQ(PagesWithoutTextWarning(row, ocr), "6 of 40 pages hold no text (3-7, 12): OCR found no words on them");
+    CountOptions text;
+    text.input = InputKind::Text;
+    EXPECT_EQ(PagesWithoutTextWarning(row, text), "6 of 40 pages hold no text (3-7, 12): scanned pages are not counted");
     EXPECT_EQ(UnreadablePagesWarning(row), "");
     row.pages.unreadable = PagesOf({20, 21});
     EXPECT_EQ(UnreadablePagesWarning(row),

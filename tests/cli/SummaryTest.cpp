@@ -160,7 +160,7 @@ TEST_F(SummaryTest, PdfsWithEmptyScannedLockedDamagedAndNoPages)
         const CountResult table = Run(QStringList{"--tsv"} << mode << files);
         EXPECT_EQ(table.err, failures
                       + "tallivorn-count: gaps.pdf: 3 of 8 pages are blank (3-4, 7)\n"
-                        "tallivorn-count: scan.pdf: 1 of 3 pages hold no text (2): scanned pages are not counted\n");
+                        "tallivorn-count: scan.pdf: 1 of 3 pages hold no text (2): scanned pages are not counted (--ocr reads them)\n");
     }
 }
 

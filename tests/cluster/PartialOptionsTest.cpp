@@ -19,7 +19,7 @@ namespace {
 
 // A whole partial of one text that holds `word` twice, with `optionsLine` for its options
 // record and a closing line that fits.
-QByteArray PartialWith(const QByteArray &optionsLine, const char *word)
+QByteArray PartialWith(const QByteArray &optionsLine, const char *word, bool tesseractLine = false)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -35,7 +35,8 @@ QByteArray PartialWith(const QByteArray &optionsLine, const char *word)
     writer.word(word, 2);
     writer.finish();
     QByteArray bytes = buffer.data();
-    bytes.replace("options\t" + PartialFormat::OptionsField(header.options) + '\n', "options\t" + optionsLine + '\n');
+    bytes.replace("options\t" + PartialFormat::OptionsField(header.options) + '\n',
+                  (tesseractLine ? "tesseract\t5.3.0\noptions\t" : "options\t") + optionsLine + '\n');
     bytes.truncate(bytes.lastIndexOf("end\t"));
     char crc[9];
     std::snprintf(crc, sizeof crc, "%08lx",
@@ -69,7 +70,7 @@ TEST(PartialOptions, TheFourthFieldIsWrittenOnlyForUnicodeWords)
     EXPECT_EQ(PartialFormat::OptionsField(options), "per-file=0\tmatch-case=1\ttext=1\tunicode=1");
 }
 
-TEST(PartialOptions, ReadWithOrWithoutTheFourthField)
+TEST(PartialOptions, ReadWithOrWithoutTheWordsAndOcrFields)
 {
     struct Case
     {
@@ -77,6 +78,8 @@ TEST(PartialOptions, ReadWithOrWithoutTheFourthField)
         const char *word;
         bool readable;
         bool unicode;
+        const char *ocr = "";
+        bool tesseractLine = false;
     };
     const Case cases[] = {
         {"per-file=0\tmatch-case=0\ttext=1", "cat", true, false},
@@ -89,14 +92,23 @@ TEST(PartialOptions, ReadWithOrWithoutTheFourthField)
         {"per-file=0\tmatch-case=0\ttext=1\tunicode=1\tstem=1", "cat", false, false},
         {"per-file=0\tmatch-case=0\tunicode=1\ttext=1", "cat", false, false},
         {"per-file=0\tmatch-case=0\ttext=1\tunicode", "cat", false, false},
+        // Pages read by OCR: their languages, and Tesseract's version in the line before.
+        {"per-file=0\tmatch-case=0\ttext=1\tocr=eng+deu", "cat", true, false, "eng+deu", true},
+        {"per-file=0\tmatch-case=0\ttext=1\tunicode=1\tocr=chi_sim", "受欢迎", true, true, "chi_sim", true},
+        {"per-file=0\tmatch-case=0\ttext=1\tocr=eng", "cat", false, false, "", false},
+        {"per-file=0\tmatch-case=0\ttext=1", "cat", false, false, "", true},
+        {"per-file=0\tmatch-case=0\ttext=1\tocr=", "cat", false, false, "", true},
+        {"per-file=0\tmatch-case=0\ttext=1\tocr=eng+", "cat", false, false, "", true},
+        {"per-file=0\tmatch-case=0\ttext=1\tocr=eng\tunicode=1", "cat", false, false, "", true},
     };
     for (const Case &c : cases) {
         QString error;
-        const std::optional<CountOptions> options = ReadOptions(PartialWith(c.line, c.word), error);
+        const std::optional<CountOptions> options = ReadOptions(PartialWith(c.line, c.word, c.tesseractLine), error);
         ASSERT_EQ(options.has_value(), c.readable) << c.line << " " << c.word << ": " << error.toStdString();
         if (options) {
             EXPECT_EQ(options->unicodeWords, c.unicode) << c.line;
             EXPECT_EQ(options->input, InputKind::Text) << c.line;
+            EXPECT_EQ(options->ocrLanguages, QString::fromLatin1(c.ocr)) << c.line;
         }
     }
 }
