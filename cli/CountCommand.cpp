@@ -101,9 +101,8 @@ void CountCommand::reportUnreadable(int row, const QString &path, const Conversi
 void CountCommand::reportPages(int row, const FileReport &report)
 {
     // A shard's partial keeps the lines, so the merge tells them where one run would.
-    for (const QString &warning :
-         {PagesWithoutTextWarning(report, m_options.count), BlankPagesWarning(report),
-          UnreadablePagesWarning(report), OcrFailuresWarning(report)}) {
+    for (const QString &warning : {PagesWithoutTextWarning(report, m_options.count), BlankPagesWarning(report),
+                                   UnreadablePagesWarning(report), OcrFailuresWarning(report)}) {
         if (warning.isEmpty())
             continue;
         if (!m_options.summary)

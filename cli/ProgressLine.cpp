@@ -15,8 +15,10 @@ QString Duration(double seconds)
     const QString minutesAndSeconds = QStringLiteral("%1:%2").arg((s / 60) % 60).arg(s % 60, 2, 10, QLatin1Char('0'));
     if (s < 3600)
         return minutesAndSeconds;
-    return QStringLiteral("%1:%2:%3").arg(s / 3600).arg((s / 60) % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10,
-                                                                                                  QLatin1Char('0'));
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600)
+        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
 // Carriage return, the text, and the rest of the terminal's line erased.
@@ -27,13 +29,17 @@ constexpr char EraseLine[] = "\r\x1b[K";
 QString ProgressText(const ConversionProgress &progress, double seconds)
 {
     const int done = int(std::floor(progress.filesDone + 1e-9));
-    QString text = QStringLiteral("%1 of %2 files, %3 %4").arg(done).arg(progress.files).arg(progress.pagesDone)
+    QString text = QStringLiteral("%1 of %2 files, %3 %4")
+                       .arg(done)
+                       .arg(progress.files)
+                       .arg(progress.pagesDone)
                        .arg(progress.pagesDone == 1 ? QStringLiteral("page") : QStringLiteral("pages"));
     if (seconds < 1)
         return text;
     text += QStringLiteral(", %1 pages/s").arg(progress.pagesDone / seconds, 0, 'f', 1);
     if (progress.filesDone > 0 && progress.filesDone < progress.files)
-        text += QStringLiteral(", %1 left").arg(Duration(seconds * (progress.files - progress.filesDone) / progress.filesDone));
+        text += QStringLiteral(", %1 left")
+                    .arg(Duration(seconds * (progress.files - progress.filesDone) / progress.filesDone));
     return text;
 }
 

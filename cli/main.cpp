@@ -190,9 +190,8 @@ int runMerge(const QCommandLineParser &parser, const Options &o)
 {
     if (parser.isSet(o.contexts) || parser.isSet(o.contextWidth))
         return usageError(QStringLiteral("--contexts cannot be used with --merge"));
-    for (const QCommandLineOption *option :
-         {&o.perFile, &o.matchCase, &o.unicode, &o.password, &o.text, &o.filesFrom, &o.null, &o.shard, &o.jobs, &o.ocr,
-          &o.ocrLanguages}) {
+    for (const QCommandLineOption *option : {&o.perFile, &o.matchCase, &o.unicode, &o.password, &o.text, &o.filesFrom,
+                                             &o.null, &o.shard, &o.jobs, &o.ocr, &o.ocrLanguages}) {
         if (parser.isSet(*option))
             return usageError(QLatin1String("--") + option->names().first()
                               + QLatin1String(" cannot be used with --merge: the partials say how they were counted"));
@@ -328,10 +327,10 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     const Options o;
-    parser.addOptions({o.perFile,   o.matchCase, o.unicode, o.password,   o.text,     o.tsv,         o.filesFrom,
-                       o.null,      o.shard,     o.partial, o.jobs,       o.merge,    o.summary,     o.stopList,
-                       o.stopWords, o.minLength, o.range,   o.perMillion, o.contexts, o.contextWidth,
-                       o.ocr,       o.ocrLanguages, o.quiet});
+    parser.addOptions({o.perFile,   o.matchCase,    o.unicode,   o.password,     o.text,  o.tsv,
+                       o.filesFrom, o.null,         o.shard,     o.partial,      o.jobs,  o.merge,
+                       o.summary,   o.stopList,     o.stopWords, o.minLength,    o.range, o.perMillion,
+                       o.contexts,  o.contextWidth, o.ocr,       o.ocrLanguages, o.quiet});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The files to count (with --merge: the partials)."),
                                  QStringLiteral("FILE..."));

@@ -69,8 +69,8 @@ std::optional<PageList> ParsePageListField(QByteArrayView field, std::int64_t pa
 struct PartialHeader
 {
     int version = PartialFormat::Version;
-    QByteArray program; // the program version(s) that counted, comma-separated when several
-    QByteArray poppler; // likewise poppler's; "none" for text input
+    QByteArray program;   // the program version(s) that counted, comma-separated when several
+    QByteArray poppler;   // likewise poppler's; "none" for text input
     QByteArray tesseract; // likewise Tesseract's, only for pages read by OCR
     CountOptions options;
     QByteArray listDigest;      // SHA-256 of the whole list, as 64 hexadecimal digits

@@ -122,7 +122,9 @@ bool PartialReader::parseOptions(const QByteArrayView *f, std::size_t count)
 {
     const QByteArrayView line = m_lines.line();
     const QString given = QString::fromUtf8(line.size() > 8 ? line.sliced(8) : QByteArrayView());
-    const auto unknown = [&] { return fail(QStringLiteral("counted with options this program does not know: ") + given); };
+    const auto unknown = [&] {
+        return fail(QStringLiteral("counted with options this program does not know: ") + given);
+    };
     bool flags[3] = {};
     const char *const keys[] = {"per-file=", "match-case=", "text="};
     if (count < 4 || count > 6)

@@ -156,10 +156,10 @@ bool PartialSet::open(bool needComplete)
             m_host.warn(QStringLiteral("warning: %1 was counted by version %2 of this program, %3 by version %4")
                             .arg(name, QString::fromUtf8(h.program), first.fileName(), QString::fromUtf8(one.program)));
         if (h.tesseract != one.tesseract && one.options.readsByOcr())
-            m_host.warn(QStringLiteral("warning: %1 was read by OCR with Tesseract %2, %3 with Tesseract %4; "
-                                       "their texts can differ")
-                            .arg(name, QString::fromUtf8(h.tesseract), first.fileName(),
-                                 QString::fromUtf8(one.tesseract)));
+            m_host.warn(
+                QStringLiteral("warning: %1 was read by OCR with Tesseract %2, %3 with Tesseract %4; "
+                               "their texts can differ")
+                    .arg(name, QString::fromUtf8(h.tesseract), first.fileName(), QString::fromUtf8(one.tesseract)));
         if (h.poppler != one.poppler && one.options.input != InputKind::Text)
             m_host.warn(QStringLiteral("warning: %1 was converted with poppler %2, %3 with poppler %4; "
                                        "their texts can differ")

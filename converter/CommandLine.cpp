@@ -70,7 +70,8 @@ std::variant<ConverterCommand, CommandOutcome> ParseCommand(const std::vector<st
             (arg == "-f" ? command.firstPage : command.lastPage) = page;
             rangeGiven = true;
         } else if (!optionsEnded && arg == "-ocr") {
-            if (++i == arguments.size() || arguments[i].empty() || arguments[i].find_first_of("/ ") != std::string::npos)
+            if (++i == arguments.size() || arguments[i].empty()
+                || arguments[i].find_first_of("/ ") != std::string::npos)
                 return FailedCommand(BadUsage, std::string("-ocr needs languages such as eng+deu; ") + kUsage);
             command.ocrLanguages = arguments[i];
         } else if (!optionsEnded && arg == "--page-count") {

@@ -90,7 +90,8 @@ CommandOutcome MissingLanguage(const std::string &languages)
     const std::vector<std::string> installed = InstalledOcrLanguages();
     for (const std::string &language : SplitOcrLanguages(languages)) {
         if (std::find(installed.begin(), installed.end(), language) == installed.end())
-            return FailedCommand(OcrLanguageMissing, "the OCR language " + PrintableName(language) + " is not installed");
+            return FailedCommand(OcrLanguageMissing,
+                                 "the OCR language " + PrintableName(language) + " is not installed");
     }
     return FailedCommand(OcrLanguageMissing, "the OCR languages " + PrintableName(languages) + " cannot be loaded");
 }
@@ -127,7 +128,8 @@ CommandOutcome Convert(const ConverterCommand &command, poppler::document &doc, 
         } else if (ocr && HoldsNoText(text)) {
             if (!ocrLoaded && !(ocrLoaded = session.ocr.load(command.ocrLanguages)))
                 return MissingLanguage(command.ocrLanguages);
-            const PageOcrOutcome read = page ? ReadPageByOcr(*page, session.ocr) : PageOcrOutcome{{}, OcrFailure::Render};
+            const PageOcrOutcome read =
+                page ? ReadPageByOcr(*page, session.ocr) : PageOcrOutcome{{}, OcrFailure::Render};
             if (!read.text.empty()) {
                 AddPageSpan(notes.ocr, i + 1);
                 AppendPageText(buffer, read.text);

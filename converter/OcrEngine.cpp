@@ -31,8 +31,7 @@ bool OcrEngine::load(const std::string &languages)
     return true;
 }
 
-std::optional<std::string> OcrEngine::read(const unsigned char *pixels, int width, int height, int bytesPerRow,
-                                           int dpi)
+std::optional<std::string> OcrEngine::read(const unsigned char *pixels, int width, int height, int bytesPerRow, int dpi)
 {
     if (!m_api)
         return std::nullopt;

@@ -35,9 +35,9 @@ PageOcrOutcome ReadPageByOcr(const poppler::page &page, OcrEngine &engine)
     const poppler::image image = renderer.render_page(&page, dpi, dpi);
     if (!image.is_valid() || image.width() <= 0 || image.height() <= 0)
         return {{}, errors.any() ? OcrFailure::Damaged : OcrFailure::Render};
-    const std::optional<std::string> read = engine.read(reinterpret_cast<const unsigned char *>(image.const_data()),
-                                                        image.width(), image.height(), image.bytes_per_row(),
-                                                        int(std::lround(dpi)));
+    const std::optional<std::string> read =
+        engine.read(reinterpret_cast<const unsigned char *>(image.const_data()), image.width(), image.height(),
+                    image.bytes_per_row(), int(std::lround(dpi)));
     if (!read)
         return {{}, OcrFailure::Recognize};
     std::vector<unsigned short> text = OcrPageText(*read);
@@ -54,8 +54,11 @@ std::vector<unsigned short> OcrPageText(const std::string &utf8)
     const std::size_t n = utf8.size();
     for (std::size_t i = 0; i < n;) {
         const unsigned char lead = bytes[i];
-        int length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                                   : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+        int length = lead < 0x80                   ? 1
+                     : lead >= 0xC2 && lead < 0xE0 ? 2
+                     : lead >= 0xE0 && lead < 0xF0 ? 3
+                     : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                   : 0;
         char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
         for (int k = 1; k < length; ++k) {
             if (i + std::size_t(k) >= n || (bytes[i + std::size_t(k)] & 0xC0) != 0x80) {

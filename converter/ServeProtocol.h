@@ -50,7 +50,7 @@ struct ConversionNotes
 {
     int pages = -1; // how many it converted; -1 when not told, as converters before it did not
     std::vector<PageSpan> blank;
-    std::vector<PageSpan> ocr;                           // read by OCR
+    std::vector<PageSpan> ocr;                          // read by OCR
     std::vector<std::pair<int, std::string>> ocrFailed; // a page OCR could not read, and why
 
     bool operator==(const ConversionNotes &) const = default;

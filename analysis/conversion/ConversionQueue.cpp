@@ -47,11 +47,11 @@ struct ConversionQueue::File
     QString pdfPath;
     QString password;
     QString textPath;
-    int pages = 0;                      // known only for a file whose page count was asked
-    std::vector<PageRange> ranges;      // empty for a file converted whole
-    std::vector<bool> converted;        // by range
+    int pages = 0;                           // known only for a file whose page count was asked
+    std::vector<PageRange> ranges;           // empty for a file converted whole
+    std::vector<bool> converted;             // by range
     std::vector<ConversionNotes> rangeNotes; // what the converter told of each range's pages
-    PageList blank;                     // of the whole file
+    PageList blank;                          // of the whole file
     PageList ocr;
     std::vector<PageProblem> ocrFailures;
     double shareDone = 0;               // of the file, already counted in filesDone
@@ -156,8 +156,7 @@ void ConversionQueue::add(int row, const QString &pdfPath, const QString &passwo
     file->pdfPath = pdfPath;
     file->password = password;
     file->textPath = textPath;
-    const bool mayBeLong =
-        !m_ocrLanguages.isEmpty() || (m_converters > 1 && FileSizeOf(pdfPath) >= m_splitFileSize);
+    const bool mayBeLong = !m_ocrLanguages.isEmpty() || (m_converters > 1 && FileSizeOf(pdfPath) >= m_splitFileSize);
     if (mayBeLong)
         file->version = VersionOf(pdfPath);
     m_waiting.push_back({file.get(), mayBeLong ? Job::PageCount : Job::Whole});

@@ -89,7 +89,8 @@ QString MissingOcrLanguageMessage(const QString &language)
     // Debian names the data packages after Tesseract's codes, with "_" as "-" (chi_sim).
     QString package = language.toLower();
     package.replace(QLatin1Char('_'), QLatin1Char('-'));
-    return QStringLiteral("the OCR language '%1' is not installed (apt install tesseract-ocr-%2)").arg(language, package);
+    return QStringLiteral("the OCR language '%1' is not installed (apt install tesseract-ocr-%2)")
+        .arg(language, package);
 }
 
 ConverterVersionQuery::ConverterVersionQuery(const QString &option)

@@ -54,9 +54,9 @@ void SetOcrPages(TextPages &pages, const PageList &ocr, const std::vector<PagePr
     pages.ocr = ocr;
     pages.ocrFailures.clear();
     for (const PageProblem &failure : failures) {
-        const bool withoutText = std::any_of(pages.withoutText.begin(), pages.withoutText.end(), [&](const PageRange &r) {
-            return r.first <= failure.page && failure.page <= r.last;
-        });
+        const bool withoutText =
+            std::any_of(pages.withoutText.begin(), pages.withoutText.end(),
+                        [&](const PageRange &r) { return r.first <= failure.page && failure.page <= r.last; });
         if (withoutText)
             pages.ocrFailures.push_back(failure);
     }

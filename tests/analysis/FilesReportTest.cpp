@@ -172,7 +172,8 @@ TEST(FilesReportText, WarningsNameThePages)
     EXPECT_EQ(PagesWithoutTextWarning(row, ocr), "6 of 40 pages hold no text (3-7, 12): OCR found no words on them");
     CountOptions text;
     text.input = InputKind::Text;
-    EXPECT_EQ(PagesWithoutTextWarning(row, text), "6 of 40 pages hold no text (3-7, 12): scanned pages are not counted");
+    EXPECT_EQ(PagesWithoutTextWarning(row, text),
+              "6 of 40 pages hold no text (3-7, 12): scanned pages are not counted");
     EXPECT_EQ(UnreadablePagesWarning(row), "");
     row.pages.unreadable = PagesOf({20, 21});
     EXPECT_EQ(UnreadablePagesWarning(row),

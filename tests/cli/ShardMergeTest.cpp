@@ -119,7 +119,8 @@ TEST_P(RealPdfShards, MergeToExactlyOneRunsOutput)
         const CountResult one = Run(options + layout);
         ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
         ASSERT_TRUE(one.err.contains("blank.pdf: 1 of 1 pages are blank (1)\n")) << one.err.toStdString();
-        ASSERT_TRUE(one.err.contains("scan.pdf: 1 of 2 pages hold no text (2): scanned pages are not counted (--ocr reads them)\n"))
+        ASSERT_TRUE(one.err.contains(
+            "scan.pdf: 1 of 2 pages hold no text (2): scanned pages are not counted (--ocr reads them)\n"))
             << one.err.toStdString();
         ExpectSame(Run(QStringList{"--merge"} + layout + Parts({3, 1, 4, 2})), one);
 

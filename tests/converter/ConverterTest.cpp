@@ -301,11 +301,35 @@ TEST(ServeProtocolTest, ConversionNotesRoundTrip)
 
 TEST(ServeProtocolTest, RefusesWhatIsNoConversionNotes)
 {
-    for (const char *text : {"5", "blank", "blank ", "blank 0", "blank 03", "blank 3,", "blank 3-", "blank 4-3",
-                             "blank 3-3", "blank 3,3", "blank 3,4", "blank 5,2", "blank 2-6,4", "blank 3 ", "blank -3",
-                             "blank 99999999999", "Blank 3", "blank 3;4", "ocr 2 blank 3", "pages", "pages -1",
-                             "pages 01", "blank 3 pages 4", "ocr-failed 3", "ocr-failed 3:", "ocr-failed 3:Bad",
-                             "ocr-failed 4:render,3:empty", "ocr 3 ocr 4", "pages 3 extra 4"}) {
+    for (const char *text : {"5",
+                             "blank",
+                             "blank ",
+                             "blank 0",
+                             "blank 03",
+                             "blank 3,",
+                             "blank 3-",
+                             "blank 4-3",
+                             "blank 3-3",
+                             "blank 3,3",
+                             "blank 3,4",
+                             "blank 5,2",
+                             "blank 2-6,4",
+                             "blank 3 ",
+                             "blank -3",
+                             "blank 99999999999",
+                             "Blank 3",
+                             "blank 3;4",
+                             "ocr 2 blank 3",
+                             "pages",
+                             "pages -1",
+                             "pages 01",
+                             "blank 3 pages 4",
+                             "ocr-failed 3",
+                             "ocr-failed 3:",
+                             "ocr-failed 3:Bad",
+                             "ocr-failed 4:render,3:empty",
+                             "ocr 3 ocr 4",
+                             "pages 3 extra 4"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ParseConversionNotes(text), std::nullopt);
     }
