@@ -70,7 +70,9 @@ std::variant<ConverterCommand, CommandOutcome> ParseCommand(const std::vector<st
             (arg == "-f" ? command.firstPage : command.lastPage) = page;
             rangeGiven = true;
         } else if (!optionsEnded && arg == "-ocr") {
-            if (++i == arguments.size() || arguments[i].empty()
+            // Names joined by "+", none of them empty; Tesseract reads them as file names.
+            if (++i == arguments.size() || arguments[i].empty() || arguments[i].front() == '+'
+                || arguments[i].back() == '+' || arguments[i].find("++") != std::string::npos
                 || arguments[i].find_first_of("/ ") != std::string::npos)
                 return FailedCommand(BadUsage, std::string("-ocr needs languages such as eng+deu; ") + kUsage);
             command.ocrLanguages = arguments[i];

@@ -20,7 +20,14 @@ bool OcrEngine::load(const std::string &languages)
         m_api->End();
     m_api = std::make_unique<tesseract::TessBaseAPI>();
     m_languages.clear();
-    if (m_api->Init(nullptr, languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
+    // Tesseract loads what it can: a missing language after the first only warns.
+    std::vector<std::string> loaded;
+    if (m_api->Init(nullptr, languages.c_str(), tesseract::OEM_LSTM_ONLY) == 0)
+        m_api->GetLoadedLanguagesAsVector(&loaded);
+    const std::vector<std::string> asked = SplitOcrLanguages(languages);
+    if (asked.empty() || !std::all_of(asked.begin(), asked.end(), [&](const std::string &language) {
+            return std::find(loaded.begin(), loaded.end(), language) != loaded.end();
+        })) {
         m_api.reset();
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -117,6 +118,74 @@ bool WriteTextPdf(const QString &path, const QList<QStringList> &pages, const QL
             "<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray"
             " /BitsPerComponent 8 /Length 4 >>\nstream\n"
             + pixels + "\nendstream");
+    }
+    return pdf.write(path);
+}
+
+namespace {
+
+struct GreyPicture
+{
+    int width = 0;
+    int height = 0;
+    QByteArray pixels;
+};
+
+// The page as pdftoppm renders it in grey at 300 dpi: a binary PGM, read back.
+std::optional<GreyPicture> RenderPage(const QString &pdfPath)
+{
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {"-r", "300", "-gray", "-singlefile", pdfPath, pdfPath});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0)
+        return std::nullopt;
+    const QString pgmPath = pdfPath + QLatin1String(".pgm");
+    const QByteArray pgm = ReadBytes(pgmPath);
+    QFile::remove(pgmPath);
+    // "P5 <width> <height> 255" and one white space before the pixels.
+    const QList<QByteArray> head = pgm.left(64).simplified().split(' ');
+    if (head.size() < 4 || head[0] != "P5" || head[3].left(3) != "255")
+        return std::nullopt;
+    GreyPicture picture{head[1].toInt(), head[2].toInt(), {}};
+    const qsizetype size = qsizetype(picture.width) * picture.height;
+    picture.pixels = pgm.right(size);
+    if (picture.width <= 0 || picture.height <= 0 || pgm.size() < size)
+        return std::nullopt;
+    return picture;
+}
+
+} // namespace
+
+bool WriteScannedPdf(const QString &path, const QList<QStringList> &pages, const QList<int> &damagedPages)
+{
+    // Objects 1 and 2 are the catalog and the page tree; page n (from 0) is object 3 + 3n, its
+    // content 4 + 3n and its picture 5 + 3n.
+    PdfWriter pdf;
+    QByteArray kids;
+    for (qsizetype n = 0; n < pages.size(); ++n)
+        kids += QByteArray::number(3 + 3 * n) + " 0 R ";
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) + " >>");
+    const QString pagePdf = path + QLatin1String(".page.pdf");
+    for (qsizetype n = 0; n < pages.size(); ++n) {
+        const std::optional<GreyPicture> picture =
+            WriteTextPdf(pagePdf, {pages[n]}) ? RenderPage(pagePdf) : std::nullopt;
+        QFile::remove(pagePdf);
+        if (!picture)
+            return false;
+        // qCompress puts the length before the zlib stream that FlateDecode reads.
+        QByteArray data = qCompress(picture->pixels, 9).mid(4);
+        if (damagedPages.contains(int(n)))
+            data = data.left(12) + QByteArray(data.size() - 12, '\x5A');
+        const QByteArray width = QByteArray::number(picture->width * 72.0 / 300.0, 'f', 2);
+        const QByteArray height = QByteArray::number(picture->height * 72.0 / 300.0, 'f', 2);
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + width + ' ' + height
+                + "] /Resources << /XObject << /Im1 " + QByteArray::number(5 + 3 * n) + " 0 R >> >> /Contents "
+                + QByteArray::number(4 + 3 * n) + " 0 R >>");
+        pdf.add(PdfWriter::stream("q " + width + " 0 0 " + height + " 0 0 cm /Im1 Do Q"));
+        pdf.add("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(picture->width) + " /Height "
+                + QByteArray::number(picture->height) + " /ColorSpace /DeviceGray /BitsPerComponent 8"
+                + " /Filter /FlateDecode /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data
+                + "\nendstream");
     }
     return pdf.write(path);
 }

@@ -18,6 +18,12 @@ bool WriteTextPdf(const QString &path, const QList<QStringList> &pages, const QL
 // Eight pages for WriteTextPdf, "page N words" on each but pages 3-4 and 7, which are empty.
 QList<QStringList> PagesThreeFourAndSevenEmpty();
 
+// Writes a PDF of scanned pages: each page of `pages` is written as WriteTextPdf writes it,
+// rendered by poppler's pdftoppm in grey at 300 dpi, and shown as that picture alone, with no
+// text layer (a page without lines is a white picture). The pages whose indexes are in
+// damagedPages show a picture whose compressed data is broken.
+bool WriteScannedPdf(const QString &path, const QList<QStringList> &pages, const QList<int> &damagedPages = {});
+
 // Writes a one-page PDF showing one line of Chinese text (characters of the Basic
 // Multilingual Plane) in the standard font STSong-Light, which is named but not embedded:
 // a Type0 font with the encoding UniGB-UCS2-H over the Adobe-GB1 character collection, the
