@@ -202,7 +202,7 @@ bool PartialReader::parseRecord()
         if (line[0] == 'r')
             return parseRow(line.sliced(2));
     }
-    std::array<QByteArrayView, 11> f; // a report record's are the most
+    std::array<QByteArrayView, 13> f; // a report record's are the most
     const std::size_t count = SplitFields(line, f);
     const QByteArrayView kind = f[0];
     if (kind == "unreadable" || kind == "notext")
@@ -234,14 +234,14 @@ bool PartialReader::enterSection(int rank)
     return true;
 }
 
-bool PartialReader::checkPosition(QByteArrayView field)
+bool PartialReader::checkPosition(QByteArrayView field, bool again)
 {
     if (!ParseNumber(field, m_position) || m_position < 1 || m_position > m_header.positions)
         return damaged(QStringLiteral("a list position out of range"));
     if (!m_header.shards.holdsPosition(m_position))
         return damaged(
             QStringLiteral("list position %1 is not in shard %2").arg(m_position).arg(m_header.shards.description()));
-    if (m_position <= m_lastPosition)
+    if (m_position < m_lastPosition || (m_position == m_lastPosition && !again))
         return damaged(QStringLiteral("list positions out of order"));
     m_lastPosition = m_position;
     return true;
@@ -253,7 +253,8 @@ bool PartialReader::parseMessage(bool unreadable, const QByteArrayView *f, std::
 {
     if (count != (unreadable ? 4u : 3u))
         return damaged(QStringLiteral("a malformed %1 record").arg(QString::fromLatin1(f[0])));
-    if (!enterSection(unreadable ? UnreadableSection : NoTextSection) || !checkPosition(f[1]))
+    // A counted file may have a warning of each kind about its pages, one after another.
+    if (!enterSection(unreadable ? UnreadableSection : NoTextSection) || !checkPosition(f[1], unreadable))
         return false;
     const std::optional<QString> path = PartialFormat::Unescape(f[2]);
     const std::optional<QString> reason = unreadable ? PartialFormat::Unescape(f[3]) : QString();

@@ -87,7 +87,7 @@ private:
     bool readWordCount(QByteArrayView fields, bool withFiles = false);
     bool addWordCount();
     bool enterSection(int rank);
-    bool checkPosition(QByteArrayView field);
+    bool checkPosition(QByteArrayView field, bool again = false);
     bool closeFile();
     bool closePartial();
 

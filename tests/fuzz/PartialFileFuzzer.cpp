@@ -223,12 +223,22 @@ FileReport reportFrom(FuzzedDataProvider &input, std::int64_t position)
     }
     row.pages.count = input.ConsumeIntegralInRange<std::int64_t>(0, 60);
     for (int page = 1; page <= row.pages.count; ++page) {
-        switch (input.ConsumeIntegralInRange(0, 3)) {
+        switch (input.ConsumeIntegralInRange(0, 6)) {
         case 0:
             AddPage(row.pages.withoutText, page);
             break;
         case 1:
             AddPage(row.pages.unreadable, page);
+            break;
+        case 2:
+            AddPage(row.pages.blank, page);
+            break;
+        case 3:
+            AddPage(row.pages.ocr, page);
+            break;
+        case 4:
+            AddPage(row.pages.withoutText, page);
+            row.pages.ocrFailures.push_back({page, input.ConsumeBool() ? "damaged" : "render"});
             break;
         default:
             break;
@@ -252,6 +262,10 @@ Partial partialFrom(FuzzedDataProvider &input)
     p.header.options.layout = input.ConsumeBool() ? CountOptions::Layout::PerFile : CountOptions::Layout::Combined;
     p.header.options.ignoreCase = input.ConsumeBool();
     p.header.options.input = input.ConsumeBool() ? InputKind::Text : InputKind::Pdf;
+    if (input.ConsumeBool()) {
+        p.header.options.ocrLanguages = input.ConsumeBool() ? "eng" : "eng+chi_sim";
+        p.header.tesseract = "5.3.0";
+    }
     p.header.listDigest = QByteArray(64, 'a');
     p.header.positions = input.ConsumeIntegralInRange<std::int64_t>(1, 40); // a list holds a file at least
     const int count = input.ConsumeIntegralInRange(1, 5);
@@ -263,12 +277,15 @@ Partial partialFrom(FuzzedDataProvider &input)
     }
     for (const auto kind : {PartialReader::Kind::Unreadable, PartialReader::Kind::NoText}) {
         for (const std::int64_t position : held) {
-            if (!input.ConsumeBool())
-                continue;
-            Record r{kind, position, textFrom(input)};
-            if (kind == PartialReader::Kind::Unreadable)
-                r.reason = textFrom(input);
-            p.records.push_back(r);
+            // A counted file may have a warning of each kind about its pages.
+            const int times =
+                kind == PartialReader::Kind::Unreadable ? input.ConsumeIntegralInRange(0, 3) : int(input.ConsumeBool());
+            for (int time = 0; time < times; ++time) {
+                Record r{kind, position, textFrom(input)};
+                if (kind == PartialReader::Kind::Unreadable)
+                    r.reason = textFrom(input);
+                p.records.push_back(r);
+            }
         }
     }
     // The per-file report: a row for every held position, or none (an older writer's).
