@@ -154,6 +154,35 @@ void AppSettings::setStopListFile(const QString &path)
     write(QStringLiteral("StopList"), path);
 }
 
+bool AppSettings::readByOcr() const
+{
+    return readInteger(read(QStringLiteral("Ocr")), 0, 1, 0) == 1;
+}
+
+void AppSettings::setReadByOcr(bool value)
+{
+    write(QStringLiteral("Ocr"), value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QStringList AppSettings::ocrLanguages() const
+{
+    // Never chosen: English. Chosen, all may be unticked.
+    if (!m_store.contains(Section + QStringLiteral("OcrLanguages")))
+        return {QStringLiteral("eng")};
+    const QString stored = read(QStringLiteral("OcrLanguages"));
+    QStringList codes;
+    for (const QString &code : stored.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
+        if (!code.trimmed().isEmpty() && !codes.contains(code.trimmed()))
+            codes << code.trimmed();
+    }
+    return codes;
+}
+
+void AppSettings::setOcrLanguages(const QStringList &codes)
+{
+    write(QStringLiteral("OcrLanguages"), codes.join(QLatin1Char('+')));
+}
+
 int AppSettings::minimumLength() const
 {
     return readInteger(read(QStringLiteral("MinLength")), 1, 1000, 1);

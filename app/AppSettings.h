@@ -36,6 +36,13 @@ public:
     int minimumLength() const;
     void setMinimumLength(int length);
 
+    // "Read pages without text by OCR": "Ocr", "0" or "1"; and its languages ("OcrLanguages",
+    // Tesseract's codes joined by "+", "eng" unless chosen).
+    bool readByOcr() const;
+    void setReadByOcr(bool value);
+    QStringList ocrLanguages() const;
+    void setOcrLanguages(const QStringList &codes);
+
     // The selected tab: 0 "Files", 1 "Options".
     int tabIndex() const;
     void setTabIndex(int index);

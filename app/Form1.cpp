@@ -1,10 +1,12 @@
 #include "Form1.h"
 
+#include "app/OcrOptions.h"
 #include "app/Splash.h"
 #include "app/TabControl.h"
 #include "app/WordOptions.h"
 #include "base/ProgramPaths.h"
 #include "base/UserInteraction.h"
+#include "conversion/Converter.h"
 #include "filelist/FileListView.h"
 #include "filelist/PreviewRunner.h"
 #include "filelist/ReportListView.h"
@@ -144,6 +146,7 @@ void Form1::createControls()
     Option1->setChecked(true);
     Check3->setChecked(true);
     wordOptions = new WordOptions(optionsPage, m_settings, m_interaction, WordOptions::InstalledStopLists());
+    ocrOptions = new OcrOptions(optionsPage, m_settings, ConverterOcrLanguages);
 
     ProgressBar1 = new QProgressBar(client);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -162,7 +165,9 @@ void Form1::createControls()
     QWidget::setTabOrder(wordOptions->List1, wordOptions->Command1);
     QWidget::setTabOrder(wordOptions->Command1, wordOptions->Command2);
     QWidget::setTabOrder(wordOptions->Command2, wordOptions->Spin1);
-    QWidget::setTabOrder(wordOptions->Spin1, ListView3);
+    QWidget::setTabOrder(wordOptions->Spin1, ocrOptions->Check5);
+    QWidget::setTabOrder(ocrOptions->Check5, ocrOptions->List2);
+    QWidget::setTabOrder(ocrOptions->List2, ListView3);
 
     connect(TabControl1, &TabControl::pagesPlaced, this, &Form1::placeTabContents);
     connect(TabControl1, &QTabWidget::currentChanged, this, [this](int index) { m_settings.setTabIndex(index); });
@@ -188,8 +193,8 @@ void Form1::createControls()
     placeControls();
 
     m_run = std::make_unique<WindowRunHost>(
-        WindowRunHost::Controls{m_files, Option1, Option2, Check1, Check3, wordOptions, ProgressBar1}, m_interaction,
-        m_results, [this] { updateCommandStates(); });
+        WindowRunHost::Controls{m_files, Option1, Option2, Check1, Check3, wordOptions, ocrOptions, ProgressBar1},
+        m_interaction, m_results, [this] { updateCommandStates(); });
 }
 
 void Form1::Load()
@@ -249,6 +254,7 @@ void Form1::restoreOptions()
     const bool option2 = m_settings.option2();
     setOptionButtons(m_settings.option1() && !option2, option2);
     wordOptions->restore();
+    ocrOptions->restore();
 }
 
 void Form1::setOptionButtons(bool option1, bool option2)
@@ -323,4 +329,5 @@ void Form1::placeTabContents()
     ListView3->setGeometry(pixels(m_layout.list3()).translated(offset));
     Frame2->setGeometry(pixels(m_layout.frame()).translated(offset));
     wordOptions->place(offset, m_layout.frameWidth);
+    ocrOptions->place(offset, m_layout.frameWidth);
 }

@@ -22,6 +22,7 @@ class ReportListView;
 class TabControl;
 class TextListModel;
 class UserInteraction;
+class OcrOptions;
 class WordOptions;
 
 // The main window: the file list and its preview on the tab "Files", the analysis options on
@@ -99,6 +100,7 @@ public:
     ReportListView *ListView3 = nullptr;
     QGroupBox *Frame2 = nullptr;
     WordOptions *wordOptions = nullptr; // what a word is and what the table leaves out
+    OcrOptions *ocrOptions = nullptr;   // whether and in which languages scans are read
     QRadioButton *Option1 = nullptr;
     QRadioButton *Option2 = nullptr;
     QCheckBox *Check3 = nullptr;

@@ -1,8 +1,10 @@
 #include "WindowRunHost.h"
 
+#include "app/OcrOptions.h"
 #include "app/WordOptions.h"
 #include "base/RunFailure.h"
 #include "base/UserInteraction.h"
+#include "conversion/Converter.h"
 #include "filelist/TextListModel.h"
 #include "run/AnalysisRun.h"
 
@@ -57,6 +59,19 @@ void WindowRunHost::run()
         m_interaction.message(filter.error, {}, UserInteraction::Icon::Warning);
         return;
     }
+    // The OCR languages too: a run would convert nothing without them.
+    if (m_controls.ocr && m_controls.ocr->isOn()) {
+        const QString languages = m_controls.ocr->languages();
+        const QString missing =
+            languages.isEmpty() ? QString() : MissingOcrLanguage(languages, ConverterOcrLanguages());
+        if (languages.isEmpty() || !missing.isEmpty()) {
+            QString text = languages.isEmpty() ? QStringLiteral("Tick a language for the pages read by OCR.")
+                                               : MissingOcrLanguageMessage(missing) + QLatin1Char('.');
+            text[0] = text[0].toUpper();
+            m_interaction.message(text, {}, UserInteraction::Icon::Warning);
+            return;
+        }
+    }
     m_results.setWordFilter(filter.filter);
     {
         RunningFlag running(m_running);
@@ -92,6 +107,8 @@ CountOptions WindowRunHost::countOptions() const
         options.layout = CountOptions::Layout::Neither;
     options.ignoreCase = m_controls.check3->checkState() == Qt::Checked;
     options.unicodeWords = m_controls.words->unicodeWords();
+    if (m_controls.ocr)
+        options.ocrLanguages = m_controls.ocr->languages();
     return options;
 }
 

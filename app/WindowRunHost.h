@@ -10,6 +10,7 @@ class QCheckBox;
 class QProgressBar;
 class QRadioButton;
 class TextListModel;
+class OcrOptions;
 class WordOptions;
 
 // The main window's side of an analysis run: it reads the file list and the option controls
@@ -26,6 +27,7 @@ public:
         QCheckBox *check1;
         QCheckBox *check3;
         const WordOptions *words;
+        const OcrOptions *ocr;
         QProgressBar *progressBar;
     };
 

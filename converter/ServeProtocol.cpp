@@ -233,7 +233,10 @@ std::optional<int> ParseProgressLine(std::string_view line)
     int pages = 0;
     const char *end = line.data() + line.size();
     const auto [stop, error] = std::from_chars(line.data() + Head.size(), end, pages);
-    if (error != std::errc() || stop != end || pages < 0 || line.size() == Head.size() || line[Head.size()] == '-')
+    // Digits only, without a sign or a leading zero, as the converter writes them.
+    const std::string_view digits = line.substr(Head.size());
+    if (error != std::errc() || stop != end || digits.empty() || digits[0] < '0' || digits[0] > '9'
+        || (digits[0] == '0' && digits.size() > 1))
         return std::nullopt;
     return pages;
 }

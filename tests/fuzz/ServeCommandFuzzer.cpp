@@ -25,6 +25,8 @@ std::vector<std::string> spelledOut(const ConverterCommand &command)
         arguments.insert(arguments.end(), {"-f", std::to_string(command.firstPage)});
     if (command.lastPage != ConverterCommand().lastPage)
         arguments.insert(arguments.end(), {"-l", std::to_string(command.lastPage)});
+    if (!command.ocrLanguages.empty())
+        arguments.insert(arguments.end(), {"-ocr", command.ocrLanguages});
     arguments.insert(arguments.end(), {"--", command.pdfPath});
     if (!command.pageCountOnly)
         arguments.push_back(command.textPath);
@@ -104,6 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::size_t lineStart = 0;
     for (std::size_t end; (end = bytes.find('\n', lineStart)) != std::string::npos; lineStart = end + 1) {
         const std::string_view line = std::string_view(bytes).substr(lineStart, end - lineStart);
+        // The notes of a conversion and a progress line read the same when written again.
+        if (const std::optional<ConversionNotes> notes = ParseConversionNotes(line))
+            FUZZ_CHECK(ConversionNotesText(*notes, notes->pages >= 0) == line);
+        if (const std::optional<int> pages = ParseProgressLine(line))
+            FUZZ_CHECK(ProgressLine(*pages) == std::string(line) + '\n');
         if (const std::optional<CommandAnswer> answer = ParseAnswerLine(line)) {
             FUZZ_CHECK(answer->status >= 0);
             const std::string written = AnswerLine(CommandOutcome{answer->status, answer->text, answer->text});
