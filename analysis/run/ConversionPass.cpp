@@ -57,6 +57,7 @@ void ConversionPass::run()
             if (makeWorkFolder()) {
                 m_conversions = std::make_unique<ConversionQueue>(std::max(1, m_host.converterCount()));
                 m_conversions->setOcrLanguages(m_host.countOptions().ocrLanguages);
+                m_host.conversionProgress({0, m_host.fileCount(), 0});
             }
         });
     }
