@@ -154,6 +154,16 @@ void AppSettings::setStopListFile(const QString &path)
     write(QStringLiteral("StopList"), path);
 }
 
+bool AppSettings::readsWithMupdf() const
+{
+    return read(QStringLiteral("Engine")) == QLatin1String("mupdf");
+}
+
+void AppSettings::setReadsWithMupdf(bool mupdf)
+{
+    write(QStringLiteral("Engine"), mupdf ? QStringLiteral("mupdf") : QStringLiteral("poppler"));
+}
+
 bool AppSettings::readByOcr() const
 {
     return readInteger(read(QStringLiteral("Ocr")), 0, 1, 0) == 1;

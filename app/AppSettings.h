@@ -43,6 +43,10 @@ public:
     QStringList ocrLanguages() const;
     void setOcrLanguages(const QStringList &codes);
 
+    // "Text engine": "Engine", "poppler" (the default) or "mupdf".
+    bool readsWithMupdf() const;
+    void setReadsWithMupdf(bool mupdf);
+
     // The selected tab: 0 "Files", 1 "Options".
     int tabIndex() const;
     void setTabIndex(int index);

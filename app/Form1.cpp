@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "app/EngineOptions.h"
 #include "app/OcrOptions.h"
 #include "app/Splash.h"
 #include "app/TabControl.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -146,7 +148,9 @@ void Form1::createControls()
     Option1->setChecked(true);
     Check3->setChecked(true);
     wordOptions = new WordOptions(optionsPage, m_settings, m_interaction, WordOptions::InstalledStopLists());
-    ocrOptions = new OcrOptions(optionsPage, m_settings, ConverterOcrLanguages);
+    engineOptions = new EngineOptions(optionsPage, m_settings);
+    // Both engines' converters read with the same Tesseract and its data.
+    ocrOptions = new OcrOptions(optionsPage, m_settings, [] { return ConverterOcrLanguages(); });
 
     ProgressBar1 = new QProgressBar(client);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -161,7 +165,8 @@ void Form1::createControls()
     QWidget::setTabOrder(Option1, Option2);
     QWidget::setTabOrder(Option2, Check3);
     QWidget::setTabOrder(Check3, wordOptions->Check4);
-    QWidget::setTabOrder(wordOptions->Check4, wordOptions->List1);
+    QWidget::setTabOrder(wordOptions->Check4, engineOptions->Combo1);
+    QWidget::setTabOrder(engineOptions->Combo1, wordOptions->List1);
     QWidget::setTabOrder(wordOptions->List1, wordOptions->Command1);
     QWidget::setTabOrder(wordOptions->Command1, wordOptions->Command2);
     QWidget::setTabOrder(wordOptions->Command2, wordOptions->Spin1);
@@ -192,9 +197,10 @@ void Form1::createControls()
     SetFrameStyle(*Frame2);
     placeControls();
 
-    m_run = std::make_unique<WindowRunHost>(
-        WindowRunHost::Controls{m_files, Option1, Option2, Check1, Check3, wordOptions, ocrOptions, ProgressBar1},
-        m_interaction, m_results, [this] { updateCommandStates(); });
+    m_run =
+        std::make_unique<WindowRunHost>(WindowRunHost::Controls{m_files, Option1, Option2, Check1, Check3, wordOptions,
+                                                                ocrOptions, engineOptions, ProgressBar1},
+                                        m_interaction, m_results, [this] { updateCommandStates(); });
 }
 
 void Form1::Load()
@@ -255,6 +261,7 @@ void Form1::restoreOptions()
     setOptionButtons(m_settings.option1() && !option2, option2);
     wordOptions->restore();
     ocrOptions->restore();
+    engineOptions->restore();
 }
 
 void Form1::setOptionButtons(bool option1, bool option2)
@@ -330,4 +337,5 @@ void Form1::placeTabContents()
     Frame2->setGeometry(pixels(m_layout.frame()).translated(offset));
     wordOptions->place(offset, m_layout.frameWidth);
     ocrOptions->place(offset, m_layout.frameWidth);
+    engineOptions->place(offset);
 }

@@ -22,6 +22,7 @@ class ReportListView;
 class TabControl;
 class TextListModel;
 class UserInteraction;
+class EngineOptions;
 class OcrOptions;
 class WordOptions;
 
@@ -99,8 +100,9 @@ public:
     FileListView *ListView1 = nullptr;
     ReportListView *ListView3 = nullptr;
     QGroupBox *Frame2 = nullptr;
-    WordOptions *wordOptions = nullptr; // what a word is and what the table leaves out
-    OcrOptions *ocrOptions = nullptr;   // whether and in which languages scans are read
+    WordOptions *wordOptions = nullptr;     // what a word is and what the table leaves out
+    OcrOptions *ocrOptions = nullptr;       // whether and in which languages scans are read
+    EngineOptions *engineOptions = nullptr; // which library reads the text
     QRadioButton *Option1 = nullptr;
     QRadioButton *Option2 = nullptr;
     QCheckBox *Check3 = nullptr;

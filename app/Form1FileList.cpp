@@ -1,5 +1,7 @@
 #include "app/Form1.h"
 
+#include "app/EngineOptions.h"
+
 #include "base/LocalPath.h"
 #include "base/UserInteraction.h"
 #include "filelist/FileListView.h"
@@ -148,7 +150,7 @@ void Form1::ShowPreview()
     // A preview still waiting for the converter is dropped: the last click wins.
     setPreviewBusy(true);
     m_preview->clear();
-    m_previewRunner->start(m_files->text(current.row()));
+    m_previewRunner->start(m_files->text(current.row()), engineOptions->engine());
 }
 
 bool Form1::isPreviewWaiting() const

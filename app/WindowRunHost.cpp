@@ -1,5 +1,6 @@
 #include "WindowRunHost.h"
 
+#include "app/EngineOptions.h"
 #include "app/OcrOptions.h"
 #include "app/WordOptions.h"
 #include "base/RunFailure.h"
@@ -109,6 +110,8 @@ CountOptions WindowRunHost::countOptions() const
     options.unicodeWords = m_controls.words->unicodeWords();
     if (m_controls.ocr)
         options.ocrLanguages = m_controls.ocr->languages();
+    if (m_controls.engine)
+        options.engine = m_controls.engine->engine();
     return options;
 }
 

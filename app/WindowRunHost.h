@@ -10,6 +10,7 @@ class QCheckBox;
 class QProgressBar;
 class QRadioButton;
 class TextListModel;
+class EngineOptions;
 class OcrOptions;
 class WordOptions;
 
@@ -28,6 +29,7 @@ public:
         QCheckBox *check3;
         const WordOptions *words;
         const OcrOptions *ocr;
+        const EngineOptions *engine;
         QProgressBar *progressBar;
     };
 

@@ -172,10 +172,12 @@ void CountCommand::writePartialTo(QIODevice *device, const PartialHeader &header
     m_partialHeader = header;
     m_recorder = std::make_unique<PartialRecorder>(m_options.count.perFile());
     // Asked now, answered while the files convert.
-    if (m_partialHeader.poppler.isEmpty())
-        m_popplerVersion = std::make_unique<ConverterVersionQuery>();
+    if (m_partialHeader.poppler.isEmpty()
+        || (m_options.count.engine == TextEngine::Mupdf && m_partialHeader.mupdf.isEmpty()))
+        m_popplerVersion = std::make_unique<ConverterVersionQuery>(m_options.count.engine);
     if (m_partialHeader.tesseract.isEmpty() && m_options.count.readsByOcr())
-        m_tesseractVersion = std::make_unique<ConverterVersionQuery>(QStringLiteral("--tesseract-version"));
+        m_tesseractVersion =
+            std::make_unique<ConverterVersionQuery>(m_options.count.engine, QStringLiteral("--tesseract-version"));
 }
 
 int CountCommand::run()
@@ -200,7 +202,8 @@ int CountCommand::run()
 int CountCommand::writePartial()
 {
     if (m_popplerVersion)
-        m_partialHeader.poppler = m_popplerVersion->result();
+        (m_options.count.engine == TextEngine::Mupdf ? m_partialHeader.mupdf : m_partialHeader.poppler) =
+            m_popplerVersion->result();
     if (m_tesseractVersion)
         m_partialHeader.tesseract = m_tesseractVersion->result();
     PartialWriter writer(*m_partial, m_partialHeader);

@@ -104,6 +104,10 @@ struct Options
         QStringLiteral("The languages of the pages read by OCR, as Tesseract names them, joined by + (eng+deu); "
                        "eng unless given."),
         QStringLiteral("LANGUAGES")};
+    QCommandLineOption engine{QStringLiteral("engine"),
+                              QStringLiteral("The library that reads the PDFs' text: poppler (exact, the default) or "
+                                             "mupdf (faster; its text can differ a little)."),
+                              QStringLiteral("ENGINE")};
     QCommandLineOption quiet{QStringLiteral("quiet"),
                              QStringLiteral("Show no progress line while the files convert on a terminal.")};
     QCommandLineOption merge{QStringLiteral("merge"),
@@ -148,7 +152,7 @@ bool ParseOcrOptions(const QCommandLineParser &parser, const Options &o, CountOp
                    + QLatin1String(": give Tesseract's names of the languages joined by +, like eng+deu"));
         return false;
     }
-    const QString missing = MissingOcrLanguage(languages, ConverterOcrLanguages());
+    const QString missing = MissingOcrLanguage(languages, ConverterOcrLanguages(count.engine));
     if (!missing.isEmpty()) {
         usageError(MissingOcrLanguageMessage(missing));
         return false;
@@ -191,7 +195,7 @@ int runMerge(const QCommandLineParser &parser, const Options &o)
     if (parser.isSet(o.contexts) || parser.isSet(o.contextWidth))
         return usageError(QStringLiteral("--contexts cannot be used with --merge"));
     for (const QCommandLineOption *option : {&o.perFile, &o.matchCase, &o.unicode, &o.password, &o.text, &o.filesFrom,
-                                             &o.null, &o.shard, &o.jobs, &o.ocr, &o.ocrLanguages}) {
+                                             &o.null, &o.shard, &o.jobs, &o.ocr, &o.ocrLanguages, &o.engine}) {
         if (parser.isSet(*option))
             return usageError(QLatin1String("--") + option->names().first()
                               + QLatin1String(" cannot be used with --merge: the partials say how they were counted"));
@@ -248,6 +252,15 @@ int runCount(const QCommandLineParser &parser, const Options &o)
     options.count.unicodeWords = parser.isSet(o.unicode);
     options.count.input = source.textInput ? InputKind::Text : InputKind::Pdf;
     options.quiet = parser.isSet(o.quiet);
+    if (parser.isSet(o.engine)) {
+        const std::optional<TextEngine> engine = EngineNamed(parser.value(o.engine));
+        if (!engine)
+            return usageError(QLatin1String("--engine ") + parser.value(o.engine)
+                              + QLatin1String(": give poppler or mupdf"));
+        if (source.textInput)
+            return usageError(QStringLiteral("--engine cannot be used with --text: text files are not converted"));
+        options.count.engine = *engine;
+    }
     WordFilterChoice filter;
     if (!ParseFilterChoice(parser, o, filter))
         return 2;
@@ -289,7 +302,9 @@ int runCount(const QCommandLineParser &parser, const Options &o)
             return usageError(partialPath + QLatin1String(": cannot write the partial: ") + partial.errorString());
         header.program = QCoreApplication::applicationVersion().toUtf8();
         // PDFs: the converter is asked once the run is done (CountCommand).
-        header.poppler = options.count.input == InputKind::Text ? QByteArrayLiteral("none") : QByteArray();
+        header.poppler = options.count.input == InputKind::Text || options.count.engine == TextEngine::Mupdf
+                             ? QByteArrayLiteral("none")
+                             : QByteArray();
         header.options = options.count;
         header.listDigest = listed.digest;
         header.positions = listed.total;
@@ -327,10 +342,10 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     const Options o;
-    parser.addOptions({o.perFile,   o.matchCase,    o.unicode,   o.password,     o.text,  o.tsv,
-                       o.filesFrom, o.null,         o.shard,     o.partial,      o.jobs,  o.merge,
-                       o.summary,   o.stopList,     o.stopWords, o.minLength,    o.range, o.perMillion,
-                       o.contexts,  o.contextWidth, o.ocr,       o.ocrLanguages, o.quiet});
+    parser.addOptions({o.perFile,   o.matchCase,    o.unicode,   o.password,     o.text,   o.tsv,
+                       o.filesFrom, o.null,         o.shard,     o.partial,      o.jobs,   o.merge,
+                       o.summary,   o.stopList,     o.stopWords, o.minLength,    o.range,  o.perMillion,
+                       o.contexts,  o.contextWidth, o.ocr,       o.ocrLanguages, o.engine, o.quiet});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The files to count (with --merge: the partials)."),
                                  QStringLiteral("FILE..."));

@@ -181,9 +181,9 @@ QByteArray PartialFormat::OptionsField(const CountOptions &options)
 {
     // Without --unicode the field is written as before it existed, so such partials stay the
     // same bytes and older versions read them.
-    return QByteArray("per-file=") + (options.perFile() ? '1' : '0')
-           + "\tmatch-case=" + (options.ignoreCase ? '0' : '1')
-           + "\ttext=" + (options.input == InputKind::Text ? '1' : '0') + (options.unicodeWords ? "\tunicode=1" : "")
+    return QByteArray("per-file=") + (options.perFile() ? '1' : '0') + "\tmatch-case="
+           + (options.ignoreCase ? '0' : '1') + "\ttext=" + (options.input == InputKind::Text ? '1' : '0')
+           + (options.unicodeWords ? "\tunicode=1" : "") + (options.engine == TextEngine::Mupdf ? "\tengine=mupdf" : "")
            + (options.readsByOcr() ? "\tocr=" + options.ocrLanguages.toLatin1() : QByteArray());
 }
 

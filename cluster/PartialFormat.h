@@ -45,8 +45,8 @@ QByteArray Escape(const QString &text);
 std::optional<QString> Unescape(QByteArrayView field);
 
 // The options a partial was counted with: "per-file=0<TAB>match-case=1<TAB>text=0", then
-// "<TAB>unicode=1" when counted with --unicode and "<TAB>ocr=eng+deu" when pages were read by
-// OCR in those languages.
+// "<TAB>unicode=1" when counted with --unicode, "<TAB>engine=mupdf" when read with MuPDF and
+// "<TAB>ocr=eng+deu" when pages were read by OCR in those languages.
 QByteArray OptionsField(const CountOptions &options);
 // OCR languages as Tesseract names them, joined by "+": letters, digits and "_" each.
 bool IsOcrLanguages(QByteArrayView field);
@@ -70,7 +70,8 @@ struct PartialHeader
 {
     int version = PartialFormat::Version;
     QByteArray program;   // the program version(s) that counted, comma-separated when several
-    QByteArray poppler;   // likewise poppler's; "none" for text input
+    QByteArray poppler;   // likewise poppler's; "none" for text input and for MuPDF's text
+    QByteArray mupdf;     // likewise MuPDF's, only for MuPDF's text
     QByteArray tesseract; // likewise Tesseract's, only for pages read by OCR
     CountOptions options;
     QByteArray listDigest;      // SHA-256 of the whole list, as 64 hexadecimal digits

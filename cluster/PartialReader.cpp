@@ -54,17 +54,19 @@ bool PartialReader::readHeader()
         return fail(m_lines.error());
     if (!parseFirstLine(first.data(), SplitFields(m_lines.line(), first)))
         return false;
-    std::array<QByteArrayView, 6> f; // the options line's are the most
+    std::array<QByteArrayView, 7> f; // the options line's are the most
     std::size_t count = 0;
     bool lineRead = false;
-    for (const char *name : {"program", "poppler", "tesseract", "options", "list", "shards"}) {
+    for (const char *name : {"program", "poppler", "mupdf", "tesseract", "options", "list", "shards"}) {
         if (!lineRead) {
             if (!m_lines.next())
                 return fail(m_lines.error());
             count = SplitFields(m_lines.line(), f);
         }
-        // Only a partial of pages read by OCR has Tesseract's version.
-        lineRead = std::strcmp(name, "tesseract") == 0 && (count == 0 || f[0] != name);
+        // Only a partial of MuPDF's text has its version, only one of pages read by OCR
+        // Tesseract's.
+        const bool optional = std::strcmp(name, "mupdf") == 0 || std::strcmp(name, "tesseract") == 0;
+        lineRead = optional && (count == 0 || f[0] != name);
         if (lineRead)
             continue;
         if (count == 0 || f[0] != name)
@@ -74,6 +76,8 @@ bool PartialReader::readHeader()
     }
     if (m_header.options.readsByOcr() == m_header.tesseract.isEmpty())
         return damaged(QStringLiteral("the header's tesseract line does not go with its options"));
+    if ((m_header.options.engine == TextEngine::Mupdf) == m_header.mupdf.isEmpty())
+        return damaged(QStringLiteral("the header's mupdf line does not go with its options"));
     return true;
 }
 
@@ -99,6 +103,8 @@ bool PartialReader::parseHeaderLine(const QByteArrayView *f, std::size_t count)
         return parseVersions(f, count, m_header.poppler);
     if (name == "tesseract")
         return parseVersions(f, count, m_header.tesseract);
+    if (name == "mupdf")
+        return parseVersions(f, count, m_header.mupdf);
     if (name == "options")
         return parseOptions(f, count);
     if (name == "list")
@@ -127,7 +133,7 @@ bool PartialReader::parseOptions(const QByteArrayView *f, std::size_t count)
     };
     bool flags[3] = {};
     const char *const keys[] = {"per-file=", "match-case=", "text="};
-    if (count < 4 || count > 6)
+    if (count < 4 || count > 7)
         return unknown();
     for (std::size_t i = 0; i < 3; ++i) {
         const QByteArrayView field = f[i + 1];
@@ -142,9 +148,14 @@ bool PartialReader::parseOptions(const QByteArrayView *f, std::size_t count)
     options.input = flags[2] ? InputKind::Text : InputKind::Pdf;
     options.unicodeWords = false;
     options.ocrLanguages.clear();
+    options.engine = TextEngine::Poppler;
     std::size_t next = 4;
     if (next < count && (f[next] == "unicode=0" || f[next] == "unicode=1")) {
         options.unicodeWords = f[next] == "unicode=1";
+        ++next;
+    }
+    if (next < count && f[next] == "engine=mupdf") {
+        options.engine = TextEngine::Mupdf;
         ++next;
     }
     if (next < count && f[next].startsWith("ocr=") && PartialFormat::IsOcrLanguages(f[next].sliced(4))) {

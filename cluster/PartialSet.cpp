@@ -19,10 +19,13 @@ QString OptionsText(const CountOptions &options)
         names << QStringLiteral("--text");
     if (options.unicodeWords)
         names << QStringLiteral("--unicode");
+    if (options.engine == TextEngine::Mupdf)
+        names << QStringLiteral("--engine mupdf");
     if (options.readsByOcr())
         names << QStringLiteral("--ocr --ocr-languages ") + options.ocrLanguages;
-    return names.isEmpty() ? QStringLiteral("none of --per-file, --match-case, --text, --unicode and --ocr")
-                           : names.join(u' ');
+    return names.isEmpty()
+               ? QStringLiteral("none of --per-file, --match-case, --text, --unicode, --engine mupdf and --ocr")
+               : names.join(u' ');
 }
 
 // Every version named by any of the partials, once, comma-separated.
@@ -155,6 +158,10 @@ bool PartialSet::open(bool needComplete)
         if (h.program != one.program)
             m_host.warn(QStringLiteral("warning: %1 was counted by version %2 of this program, %3 by version %4")
                             .arg(name, QString::fromUtf8(h.program), first.fileName(), QString::fromUtf8(one.program)));
+        if (h.mupdf != one.mupdf && one.options.engine == TextEngine::Mupdf)
+            m_host.warn(
+                QStringLiteral("warning: %1 was converted with MuPDF %2, %3 with MuPDF %4; their texts can differ")
+                    .arg(name, QString::fromUtf8(h.mupdf), first.fileName(), QString::fromUtf8(one.mupdf)));
         if (h.tesseract != one.tesseract && one.options.readsByOcr())
             m_host.warn(
                 QStringLiteral("warning: %1 was read by OCR with Tesseract %2, %3 with Tesseract %4; "
@@ -184,9 +191,12 @@ PartialHeader PartialSet::mergedHeader() const
     std::vector<QByteArray> programs;
     std::vector<QByteArray> popplers;
     std::vector<QByteArray> tesseracts;
+    std::vector<QByteArray> mupdfs;
     for (const auto &reader : m_readers) {
         programs.push_back(reader->header().program);
         popplers.push_back(reader->header().poppler);
+        if (!reader->header().mupdf.isEmpty())
+            mupdfs.push_back(reader->header().mupdf);
         if (!reader->header().tesseract.isEmpty())
             tesseracts.push_back(reader->header().tesseract);
         if (reader != m_readers.front())
@@ -194,6 +204,8 @@ PartialHeader PartialSet::mergedHeader() const
     }
     header.program = JoinedVersions(programs);
     header.poppler = JoinedVersions(popplers);
+    if (!mupdfs.empty())
+        header.mupdf = JoinedVersions(mupdfs);
     if (!tesseracts.empty())
         header.tesseract = JoinedVersions(tesseracts);
     header.shards = header.shards.normalized();

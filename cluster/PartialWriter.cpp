@@ -40,6 +40,8 @@ PartialWriter::PartialWriter(QIODevice &device, const PartialHeader &header)
     appendLine(QByteArray(PartialFormat::Magic) + '\t' + QByteArray::number(header.version));
     appendLine("program\t" + header.program);
     appendLine("poppler\t" + header.poppler);
+    if (header.options.engine == TextEngine::Mupdf)
+        appendLine("mupdf\t" + header.mupdf);
     if (header.options.readsByOcr())
         appendLine("tesseract\t" + header.tesseract);
     appendLine("options\t" + PartialFormat::OptionsField(header.options));

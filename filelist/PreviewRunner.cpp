@@ -38,10 +38,11 @@ PreviewRunner::~PreviewRunner()
     cancel();
 }
 
-void PreviewRunner::start(const QString &pdfPath)
+void PreviewRunner::start(const QString &pdfPath, TextEngine engine)
 {
     cancel();
     m_pdfPath = pdfPath;
+    m_engine = engine;
     m_text.clear();
     // Like the run's, never outside a temporary folder, even when TMPDIR names none.
     m_folder = std::make_unique<QTemporaryDir>(TemporaryPathPattern());
@@ -93,7 +94,7 @@ void PreviewRunner::convertPages(int first, int last)
         Qt::QueuedConnection);
     // The command goes to a serving converter, not on its command line: the PDF's path then
     // reaches it with its own bytes, whatever they are. The converter ends with its input.
-    process->start(ConverterPath(), {QStringLiteral("--serve")});
+    process->start(ConverterPath(m_engine), {QStringLiteral("--serve")});
     process->write(ServeCommand(arguments));
     process->closeWriteChannel();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "counting/CountOptions.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -35,7 +37,8 @@ public:
     explicit PreviewRunner(QObject *parent = nullptr);
     ~PreviewRunner() override;
 
-    void start(const QString &pdfPath);
+    // The text as the engine given reads it.
+    void start(const QString &pdfPath, TextEngine engine = TextEngine::Poppler);
     // Stops the converter of a preview still waiting; that preview never reports.
     void cancel();
     bool isWaiting() const { return bool(m_process); }
@@ -51,6 +54,7 @@ private:
     void finish();
 
     QString m_pdfPath;
+    TextEngine m_engine = TextEngine::Poppler;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<QProcess> m_process;
     QString m_text;

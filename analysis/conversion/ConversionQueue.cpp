@@ -63,6 +63,11 @@ struct ConversionQueue::File
 
 struct ConversionQueue::Worker
 {
+    explicit Worker(const QString &program)
+        : converter(program)
+    {
+    }
+
     ConverterWorker converter;
     std::optional<Task> task;
     QString lastPdf; // the document the converter holds open
@@ -129,12 +134,13 @@ std::vector<PageRange> SplitPages(int pages, int converters, bool ocr)
     return ranges;
 }
 
-ConversionQueue::ConversionQueue(int converters, qint64 splitFileSize)
+ConversionQueue::ConversionQueue(int converters, qint64 splitFileSize, TextEngine engine)
     : m_converters(std::max(1, converters))
+    , m_program(ConverterPath(engine))
     , m_splitFileSize(splitFileSize)
 {
     for (int i = 0; i < m_converters; ++i)
-        m_workers.push_back(std::make_unique<Worker>());
+        m_workers.push_back(std::make_unique<Worker>(m_program));
 }
 
 ConversionQueue::~ConversionQueue() = default;
@@ -253,7 +259,7 @@ void ConversionQueue::handle(Worker &answered)
         // A converter that crashed or did not start holds no document.
         if (exitCode < 0)
             answered.lastPdf.clear();
-        fail(file, ConverterFailure(exitCode, converter.answer(), ConverterPath(), converter.startFailure()));
+        fail(file, ConverterFailure(exitCode, converter.answer(), m_program, converter.startFailure()));
         return;
     }
     switch (task.job) {

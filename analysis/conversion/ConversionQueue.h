@@ -49,7 +49,8 @@ class ConversionQueue
 public:
     // Only files at least splitFileSize bytes large are considered for splitting: below it
     // the page count is not worth asking for.
-    explicit ConversionQueue(int converters, qint64 splitFileSize = DefaultSplitFileSize);
+    explicit ConversionQueue(int converters, qint64 splitFileSize = DefaultSplitFileSize,
+                             TextEngine engine = TextEngine::Poppler);
     // Ends every converter still at work; their unfinished texts stay where they were
     // being written, in the caller's folder.
     ~ConversionQueue();
@@ -114,6 +115,7 @@ private:
     void finish(File &file);
 
     int m_converters;
+    QString m_program; // the converter of the engine
     qint64 m_splitFileSize;
     std::deque<std::unique_ptr<File>> m_files; // added and not yet taken, oldest first
     std::deque<Task> m_waiting;                // next to start first

@@ -8,12 +8,27 @@
 
 #include <algorithm>
 
-QString ConverterPath()
+QString ConverterPath(TextEngine engine)
 {
-    QString fromEnvironment = qEnvironmentVariable("TALLIVORN_CONVERTER");
+    const bool mupdf = engine == TextEngine::Mupdf;
+    QString fromEnvironment = qEnvironmentVariable(mupdf ? "TALLIVORN_MUPDF_CONVERTER" : "TALLIVORN_CONVERTER");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return ProgramPaths::HelperProgram(QStringLiteral("pdftotext"));
+    return ProgramPaths::HelperProgram(mupdf ? QStringLiteral("pdftotext-mupdf") : QStringLiteral("pdftotext"));
+}
+
+QString EngineName(TextEngine engine)
+{
+    return engine == TextEngine::Mupdf ? QStringLiteral("mupdf") : QStringLiteral("poppler");
+}
+
+std::optional<TextEngine> EngineNamed(const QString &name)
+{
+    if (name == QLatin1String("poppler"))
+        return TextEngine::Poppler;
+    if (name == QLatin1String("mupdf"))
+        return TextEngine::Mupdf;
+    return std::nullopt;
 }
 
 QStringList ConverterArguments(const QString &pdfPath, const QString &password, const QString &textPath,
@@ -54,12 +69,12 @@ QByteArray ServeCommand(const QStringList &arguments)
     return QByteArray::fromStdString(EncodeCommand(encoded));
 }
 
-QStringList ConverterOcrLanguages()
+QStringList ConverterOcrLanguages(TextEngine engine)
 {
     QProcess converter;
     converter.setStandardInputFile(QProcess::nullDevice());
     converter.setStandardErrorFile(QProcess::nullDevice());
-    converter.start(ConverterPath(), {QStringLiteral("--ocr-languages")});
+    converter.start(ConverterPath(engine), {QStringLiteral("--ocr-languages")});
     if (!converter.waitForFinished(30000) || converter.exitStatus() != QProcess::NormalExit
         || converter.exitCode() != 0) {
         converter.kill();
@@ -93,12 +108,14 @@ QString MissingOcrLanguageMessage(const QString &language)
         .arg(language, package);
 }
 
-ConverterVersionQuery::ConverterVersionQuery(const QString &option)
+ConverterVersionQuery::ConverterVersionQuery(TextEngine engine, const QString &option)
     : m_converter(std::make_unique<QProcess>())
 {
     m_converter->setStandardInputFile(QProcess::nullDevice());
     m_converter->setStandardErrorFile(QProcess::nullDevice());
-    m_converter->start(ConverterPath(), {option});
+    const QString engineOption =
+        engine == TextEngine::Mupdf ? QStringLiteral("--mupdf-version") : QStringLiteral("--poppler-version");
+    m_converter->start(ConverterPath(engine), {option.isEmpty() ? engineOption : option});
 }
 
 ConverterVersionQuery::~ConverterVersionQuery()

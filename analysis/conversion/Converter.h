@@ -1,5 +1,6 @@
 #pragma once
 
+#include "counting/CountOptions.h"
 #include "counting/PageRanges.h"
 
 #include <QByteArray>
@@ -7,12 +8,18 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QProcess;
 
 // The converter program that turns a PDF into text: "pdftotext" among the program's helper
-// programs, or the program named by the environment variable TALLIVORN_CONVERTER.
-QString ConverterPath();
+// programs, or the program named by the environment variable TALLIVORN_CONVERTER; for MuPDF
+// "pdftotext-mupdf", or TALLIVORN_MUPDF_CONVERTER.
+QString ConverterPath(TextEngine engine = TextEngine::Poppler);
+
+// "poppler" and "mupdf", as settings, partials and --engine name them; nothing for another name.
+QString EngineName(TextEngine engine);
+std::optional<TextEngine> EngineNamed(const QString &name);
 
 // The converter's arguments: the password (when there is one) as owner password, the page
 // range (when there is one; {0, 0} is the whole document), the OCR languages (when pages
@@ -34,20 +41,20 @@ QString UnreadableFileMessage(const QString &pdfPath);
 
 // The OCR languages the converter's Tesseract has data for ("eng", "deu", ...), sorted; empty
 // when it cannot tell.
-QStringList ConverterOcrLanguages();
+QStringList ConverterOcrLanguages(TextEngine engine = TextEngine::Poppler);
 
 // The first language of a "eng+deu" list that is not installed; empty when all are.
 QString MissingOcrLanguage(const QString &languages, const QStringList &installed);
 // "the OCR language 'deu' is not installed (apt install tesseract-ocr-deu)"
 QString MissingOcrLanguageMessage(const QString &language);
 
-// Asks the converter for the version of a library it runs with ("22.12.0"), poppler's or with
-// "--tesseract-version" Tesseract's, while the caller goes on with other work: the answer
-// costs a program start.
+// Asks the converter for the version of a library it runs with ("22.12.0"): its engine's
+// (poppler's or MuPDF's), or with "--tesseract-version" Tesseract's, while the caller goes on
+// with other work: the answer costs a program start.
 class ConverterVersionQuery
 {
 public:
-    explicit ConverterVersionQuery(const QString &option = QStringLiteral("--poppler-version"));
+    explicit ConverterVersionQuery(TextEngine engine = TextEngine::Poppler, const QString &option = {});
     ~ConverterVersionQuery();
     ConverterVersionQuery(const ConverterVersionQuery &) = delete;
     ConverterVersionQuery &operator=(const ConverterVersionQuery &) = delete;

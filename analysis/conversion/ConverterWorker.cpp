@@ -15,7 +15,10 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-ConverterWorker::ConverterWorker() = default;
+ConverterWorker::ConverterWorker(QString program)
+    : m_program(program.isEmpty() ? ConverterPath() : std::move(program))
+{
+}
 
 ConverterWorker::~ConverterWorker()
 {
@@ -44,7 +47,7 @@ void ConverterWorker::start()
     // Tesseract's OpenMP threads: one each, as the converters side by side are one a processor.
     environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
     m_process->setProcessEnvironment(environment);
-    m_process->start(ConverterPath(), {QStringLiteral("--serve")});
+    m_process->start(m_program, {QStringLiteral("--serve")});
     m_startFailed = !m_process->waitForStarted(-1);
 }
 

@@ -22,7 +22,8 @@ class QProcess;
 class ConverterWorker
 {
 public:
-    ConverterWorker();
+    // program: the converter to run (ConverterPath of the engine).
+    explicit ConverterWorker(QString program = {});
     ~ConverterWorker();
     ConverterWorker(const ConverterWorker &) = delete;
     ConverterWorker &operator=(const ConverterWorker &) = delete;
@@ -60,6 +61,7 @@ public:
 private:
     void start();
 
+    QString m_program;
     std::unique_ptr<QProcess> m_process;
     bool m_busy = false;
     bool m_answered = false;

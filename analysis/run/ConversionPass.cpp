@@ -55,7 +55,9 @@ void ConversionPass::run()
     if (m_input == InputKind::Pdf) {
         m_steps.step(300, [this] {
             if (makeWorkFolder()) {
-                m_conversions = std::make_unique<ConversionQueue>(std::max(1, m_host.converterCount()));
+                m_conversions = std::make_unique<ConversionQueue>(std::max(1, m_host.converterCount()),
+                                                                  ConversionQueue::DefaultSplitFileSize,
+                                                                  m_host.countOptions().engine);
                 m_conversions->setOcrLanguages(m_host.countOptions().ocrLanguages);
                 m_host.conversionProgress({0, m_host.fileCount(), 0});
             }

@@ -141,8 +141,8 @@ TEST_F(CountOcrTest, PartialsReadByOcrMergeOnlyWithTheirLike)
     const CountResult mixed = Run({"--merge", "1.part", "plain.part"});
     EXPECT_EQ(mixed.exitCode, 2);
     EXPECT_TRUE(
-        mixed.err.contains("plain.part: counted with none of --per-file, --match-case, --text, --unicode and "
-                           "--ocr, 1.part with --ocr --ocr-languages eng"))
+        mixed.err.contains("plain.part: counted with none of --per-file, --match-case, --text, --unicode, --engine "
+                           "mupdf and --ocr, 1.part with --ocr --ocr-languages eng"))
         << mixed.err.toStdString();
 
     SayTesseractVersion("2.part", "4.1.1");
