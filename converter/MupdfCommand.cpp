@@ -24,9 +24,11 @@ namespace {
 // the one line the converter prints saying enough.
 bool *g_renderProblems = nullptr;
 
-void NoteMessage(void *, const char *)
+void NoteMessage(void *, const char *message)
 {
-    if (g_renderProblems)
+    // Said of an empty stream that is encrypted (its flate data hold no byte), which loses
+    // nothing; a picture cut short is told as well by "padding truncated image".
+    if (g_renderProblems && std::strcmp(message, "premature end of data in flate filter") != 0)
         *g_renderProblems = true;
 }
 
