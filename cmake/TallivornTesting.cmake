@@ -48,7 +48,8 @@ function(add_unit_test)
   file(MAKE_DIRECTORY ${config_home})
   tallivorn_add_test(NAME ${T_NAME} COMMAND ${command}
     ENVIRONMENT QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${config_home} LANG=C.UTF-8 LC_ALL=C.UTF-8
-                TALLIVORN_CONVERTER=$<TARGET_FILE:pdftotext> TALLIVORN_COUNT=$<TARGET_FILE:tallivorn-count>
+                TALLIVORN_CONVERTER=$<TARGET_FILE:pdftotext>
+                TALLIVORN_MUPDF_CONVERTER=$<TARGET_FILE:pdftotext-mupdf> TALLIVORN_COUNT=$<TARGET_FILE:tallivorn-count>
                 TALLIVORN_BIN_DIR=${TALLIVORN_BIN_DIR} TALLIVORN_CALC_HELPER=${TALLIVORN_BIN_DIR}/tallivorn-calc
                 TALLIVORN_OFFICE=)
 endfunction()

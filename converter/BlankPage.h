@@ -1,19 +1,15 @@
 #pragma once
 
-#include <span>
+// A page without text is blank when it shows nothing either: rendered in grey at a low
+// resolution, no pixel is darker than a light grey. A page that cannot be rendered, or whose
+// rendering the library reports a problem with (a damaged image draws nothing), is not.
 
-namespace poppler {
-class page;
-}
+// The resolution a page of this size (in points) is rendered at for the test: BlankTestDpi,
+// less for a huge page (a poster, a plan), so its test stays small; 0 for a page without size.
+double BlankTestDpiFor(double widthPoints, double heightPoints);
 
-// True when a page's text (UTF-16, as poppler hands it out) holds nothing but white space:
-// space, tab, line feed, vertical tab, carriage return and form feed, as the counting
-// program's scanner tells a page without text.
-bool HoldsNoText(std::span<const unsigned short> text);
-
-// True when the page shows nothing either: rendered in grey at a low resolution, no pixel is
-// darker than a light grey. A page that cannot be rendered is not called blank.
-bool RendersBlank(const poppler::page &page);
+// True when no pixel of an 8-bit grey image is darker than BlankTestDarkest.
+bool ShowsNothing(const unsigned char *pixels, int width, int height, int bytesPerRow);
 
 // The resolution and the lightest grey that still counts as a mark. At 36 dpi a pixel covers
 // 2 by 2 points, so a glyph stroke of the smallest print (6 pt type, strokes of half a point)

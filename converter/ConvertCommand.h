@@ -1,6 +1,7 @@
 #pragma once
 
 #include "converter/CommandLine.h"
+#include "converter/DocumentFile.h"
 #include "converter/OcrEngine.h"
 
 #include <sys/stat.h>
@@ -26,22 +27,17 @@ public:
     // The document for this file and password if it is the one kept open and the file has not
     // changed since; null otherwise.
     poppler::document *find(const std::string &path, const struct stat &file, const std::string &password) const;
-    // Reads the document from the file mapped into memory: poppler reads a file a few
-    // hundred bytes at a time, one system call each. Null when the file cannot be read.
+    // Reads the document from the file mapped into memory (see FileMapping). Null when the
+    // file cannot be read.
     std::unique_ptr<poppler::document> load(const std::string &path);
     void keep(std::unique_ptr<poppler::document> document, const std::string &path, const struct stat &file,
               const std::string &password);
     void clear();
 
 private:
-    void unmap();
-
-    void *m_mapping = nullptr; // the document reads from it, so it goes after the document
-    std::size_t m_mappedSize = 0;
+    FileMapping m_mapping; // the document reads from it, so it goes after the document
     std::unique_ptr<poppler::document> m_document;
-    std::string m_path;
-    std::string m_password;
-    struct stat m_file = {};
+    KeptDocumentKey m_key;
 };
 
 // What a converter keeps from one command to the next.

@@ -1,12 +1,7 @@
 #include "PageOcr.h"
 
-#include "converter/BlankPage.h"
 #include "converter/OcrEngine.h"
-#include "converter/RenderErrors.h"
-
-#include <poppler-image.h>
-#include <poppler-page-renderer.h>
-#include <poppler-page.h>
+#include "converter/PageText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,29 +15,15 @@ double OcrDpiFor(double widthPoints, double heightPoints)
     return std::min(OcrDpi, std::floor(std::sqrt(OcrMaximumPixels / squareInches) * 100.0) / 100.0);
 }
 
-PageOcrOutcome ReadPageByOcr(const poppler::page &page, OcrEngine &engine)
+PageOcrOutcome ReadRenderedPage(const unsigned char *pixels, int width, int height, int bytesPerRow, double dpi,
+                                bool renderErrors, OcrEngine &engine)
 {
-    const poppler::rectf box = page.page_rect(poppler::media_box);
-    if (!(box.width() > 0) || !(box.height() > 0))
-        return {{}, OcrFailure::Empty};
-    const double dpi = OcrDpiFor(box.width(), box.height());
-
-    RenderErrors errors;
-    poppler::page_renderer renderer;
-    renderer.set_image_format(poppler::image::format_gray8);
-    renderer.set_render_hint(poppler::page_renderer::antialiasing);
-    renderer.set_render_hint(poppler::page_renderer::text_antialiasing);
-    const poppler::image image = renderer.render_page(&page, dpi, dpi);
-    if (!image.is_valid() || image.width() <= 0 || image.height() <= 0)
-        return {{}, errors.any() ? OcrFailure::Damaged : OcrFailure::Render};
-    const std::optional<std::string> read =
-        engine.read(reinterpret_cast<const unsigned char *>(image.const_data()), image.width(), image.height(),
-                    image.bytes_per_row(), int(std::lround(dpi)));
+    const std::optional<std::string> read = engine.read(pixels, width, height, bytesPerRow, int(std::lround(dpi)));
     if (!read)
         return {{}, OcrFailure::Recognize};
     std::vector<unsigned short> text = OcrPageText(*read);
     if (HoldsNoText(text))
-        return {{}, errors.any() ? OcrFailure::Damaged : std::string()};
+        return {{}, renderErrors ? OcrFailure::Damaged : std::string()};
     return {std::move(text), {}};
 }
 

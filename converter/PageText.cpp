@@ -1,5 +1,7 @@
 #include "PageText.h"
 
+#include <algorithm>
+
 namespace {
 
 // Letters of the ligatures U+FB00..U+FB06: ff, fi, fl, ffi, ffl, long s + t, st.
@@ -44,4 +46,11 @@ void AppendPageText(std::string &out, std::span<const unsigned short> text)
     }
     if (n == 0 || text[n - 1] != '\f')
         out += '\f';
+}
+
+bool HoldsNoText(std::span<const unsigned short> text)
+{
+    return std::all_of(text.begin(), text.end(), [](unsigned short c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\r' || c == '\f';
+    });
 }

@@ -57,90 +57,19 @@
 // text of a PDF can change from one version to the next. --tesseract-version does the same for
 // Tesseract, and --ocr-languages prints the languages Tesseract has data for, one a line.
 
-#include "converter/BusError.h"
 #include "converter/ConvertCommand.h"
-#include "converter/ExitStatus.h"
-#include "converter/OcrEngine.h"
-#include "converter/ServeProtocol.h"
-#include "converter/TempFile.h"
+#include "converter/ConverterProgram.h"
 
 #include <poppler-version.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
-namespace {
-
-int Serve()
-{
-    ConverterSession session;
-    session.progress = [](int pagesDone) {
-        const std::string line = ProgressLine(pagesDone);
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fflush(stdout);
-    };
-    std::vector<std::string> arguments;
-    while (ReadCommand(stdin, arguments)) {
-        const std::string answer = AnswerLine(RunCommand(arguments, session));
-        if (std::fwrite(answer.data(), 1, answer.size(), stdout) != answer.size() || std::fflush(stdout) != 0)
-            return ConverterExit::CannotWrite;
-    }
-    return ConverterExit::Converted;
-}
-
-int PrintLines(const std::vector<std::string> &lines)
-{
-    for (const std::string &line : lines)
-        std::printf("%s\n", line.c_str());
-    return std::fflush(stdout) == 0 ? ConverterExit::Converted : ConverterExit::CannotWrite;
-}
-
-// Tesseract's threads come from OpenMP, which reads its limit from the environment as the
-// program loads: a converter started without one starts again with it, so that converters
-// side by side never ask for more processors than there are.
-void LimitOcrThreads(char *argv[])
-{
-    if (std::getenv("OMP_THREAD_LIMIT"))
-        return;
-    setenv("OMP_THREAD_LIMIT", "1", 1);
-    execv("/proc/self/exe", argv);
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
-    LimitOcrThreads(argv);
-    const bool serving = argc == 2 && std::strcmp(argv[1], "--serve") == 0;
-    CatchStopSignals();
-    CatchBusErrors(serving);
-    if (serving)
-        return Serve();
-    if (argc == 2 && std::strcmp(argv[1], "--poppler-version") == 0) {
-        std::printf("%s\n", poppler::version_string().c_str());
-        return std::fflush(stdout) == 0 ? ConverterExit::Converted : ConverterExit::CannotWrite;
-    }
-
-    if (argc == 2 && std::strcmp(argv[1], "--tesseract-version") == 0)
-        return PrintLines({TesseractVersion()});
-    if (argc == 2 && std::strcmp(argv[1], "--ocr-languages") == 0)
-        return PrintLines(InstalledOcrLanguages());
-
     ConverterSession session;
-    const CommandOutcome outcome = RunCommand(std::vector<std::string>(argv + 1, argv + argc), session);
-    if (!outcome.message.empty())
-        std::fprintf(stderr, "%s\n", outcome.message.c_str());
-    if (outcome.status == ConverterExit::Converted && !outcome.output.empty()) {
-        std::fputs(outcome.output.c_str(), stdout);
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            std::fprintf(stderr, "pdftotext: cannot write the page count: %s\n", std::strerror(errno));
-            return ConverterExit::CannotWrite;
-        }
-    }
-    return outcome.status;
+    return RunConverterProgram(
+        argc, argv,
+        {"--poppler-version", [] { return poppler::version_string(); },
+         [&](const std::vector<std::string> &arguments, const std::function<void(int)> &progress) {
+             session.progress = progress;
+             return RunCommand(arguments, session);
+         }});
 }

@@ -1,4 +1,6 @@
-// The pdftotext converter, run as the program runs it: a separate process with an argument vector.
+// The converters, run as the program runs them: a separate process with an argument vector.
+// The same cases run on poppler's pdftotext and on MuPDF's pdftotext-mupdf, which must answer
+// alike; on the PDFs the tests make their texts are the same to the byte.
 
 #include "GTestPrinters.h"
 #include "TestFiles.h"
@@ -45,10 +47,13 @@ protected:
         return Path(name);
     }
 
-    static RunResult Convert(const QStringList &arguments)
+    // poppler's converter unless a test of both says otherwise.
+    virtual QString Converter() const { return qEnvironmentVariable("TALLIVORN_CONVERTER"); }
+
+    RunResult Convert(const QStringList &arguments) const
     {
         QProcess process;
-        process.start(qEnvironmentVariable("TALLIVORN_CONVERTER"), arguments);
+        process.start(Converter(), arguments);
         EXPECT_TRUE(process.waitForFinished(60000)) << "converter did not finish";
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardError()), process.readAllStandardOutput()};
@@ -77,6 +82,18 @@ protected:
     QTemporaryDir dir;
 };
 
+// A case run on each converter, named by the variable that gives its program.
+class EngineTest : public ConverterTest, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    QString Converter() const override { return qEnvironmentVariable(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Converters, EngineTest, ::testing::Values("TALLIVORN_CONVERTER", "TALLIVORN_MUPDF_CONVERTER"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param) == "TALLIVORN_CONVERTER" ? "poppler" : "mupdf";
+                         });
+
 std::string PageText(std::u16string_view text)
 {
     const std::basic_string<unsigned short> utf16(text.begin(), text.end());
@@ -102,7 +119,7 @@ TEST(PageTextTest, SpellsOutLigatures)
               "ff fi fl ffi ffl st st \xEF\xAC\x87\f");
 }
 
-TEST_F(ConverterTest, WritesLinesWithCrLfAndAFormFeedAfterEachPage)
+TEST_P(EngineTest, WritesLinesWithCrLfAndAFormFeedAfterEachPage)
 {
     MakePdf("two.pdf", {{"First line (with) back\\slash", "Second line"}, {"Page two caf\u00e9"}});
     ASSERT_EQ(Convert({Path("two.pdf"), Path("out.txt")}).exitCode, 0);
@@ -115,7 +132,7 @@ TEST_F(ConverterTest, WritesLinesWithCrLfAndAFormFeedAfterEachPage)
     EXPECT_EQ(ReadBytes(Path("gap.txt")), "before\r\n\r\n\f\fafter\r\n\r\n\f");
 }
 
-TEST_F(ConverterTest, SpellsOutLigaturesFoundInThePdf)
+TEST_P(EngineTest, SpellsOutLigaturesFoundInThePdf)
 {
     MakePdf("lig.pdf", {{QString::fromUtf8("\uFB01le o\uFB03ce \uFB00 \uFB02 \uFB04 \uFB06")}});
     ASSERT_EQ(Convert({Path("lig.pdf"), Path("lig.txt")}).exitCode, 0);
@@ -125,7 +142,7 @@ TEST_F(ConverterTest, SpellsOutLigaturesFoundInThePdf)
 // A font named but not embedded, from one of the standard Chinese, Japanese and Korean
 // collections: poppler maps it with the encoding data of poppler-data, without which the
 // text comes out empty.
-TEST_F(ConverterTest, ReadsChineseTextInAStandardFontThatIsNotEmbedded)
+TEST_P(EngineTest, ReadsChineseTextInAStandardFontThatIsNotEmbedded)
 {
     ASSERT_TRUE(WriteChinesePdf(Path("zh.pdf"), QString::fromUtf8("\u4F60\u597D\u4E16\u754C\u4E2D\u6587")));
     const RunResult run = Convert({Path("zh.pdf"), Path("zh.txt")});
@@ -133,7 +150,7 @@ TEST_F(ConverterTest, ReadsChineseTextInAStandardFontThatIsNotEmbedded)
     EXPECT_EQ(ReadBytes(Path("zh.txt")), "\u4F60\u597D\u4E16\u754C\u4E2D\u6587\r\n\r\n\f");
 }
 
-TEST_F(ConverterTest, OpensEncryptedPdfsOnlyWithAPassword)
+TEST_P(EngineTest, OpensEncryptedPdfsOnlyWithAPassword)
 {
     const QString plain = MakePdf("plain.pdf", {{"Secret words"}});
     const QByteArray expected = "Secret words\r\n\r\n\f";
@@ -158,7 +175,7 @@ TEST_F(ConverterTest, OpensEncryptedPdfsOnlyWithAPassword)
     EXPECT_EQ(ReadBytes(Path("b.txt")), expected);
 }
 
-TEST_F(ConverterTest, UnreadableFilesFailWithoutWritingAFile)
+TEST_P(EngineTest, UnreadableFilesFailWithoutWritingAFile)
 {
     ASSERT_TRUE(WriteDamagedPdf(Path("damaged.pdf")));
     QFile text(Path("notes.pdf"));
@@ -186,7 +203,7 @@ TEST_F(ConverterTest, UnreadableFilesFailWithoutWritingAFile)
     ExpectFailure({dir.path(), Path("out.txt")}, ConverterExit::CannotOpen, before);
 }
 
-TEST_F(ConverterTest, BadUsageFailsWithStatusTwo)
+TEST_P(EngineTest, BadUsageFailsWithStatusTwo)
 {
     const QString pdf = MakePdf("a.pdf");
     const QStringList before = Files();
@@ -201,7 +218,7 @@ TEST_F(ConverterTest, BadUsageFailsWithStatusTwo)
         ExpectFailure(range + QStringList{pdf, Path("a.txt")}, ConverterExit::BadUsage, before);
 }
 
-TEST_F(ConverterTest, ConvertsAPageRange)
+TEST_P(EngineTest, ConvertsAPageRange)
 {
     MakePdf("five.pdf", {{"one"}, {"two"}, {}, {"four"}, {"five"}});
     const QByteArray pages[] = {"one\r\n\r\n\f", "two\r\n\r\n\f", "\f", "four\r\n\r\n\f", "five\r\n\r\n\f"};
@@ -237,7 +254,7 @@ TEST_F(ConverterTest, ConvertsAPageRange)
 
 // Pages without text are rendered: an empty one is blank, a picture is not, and a page with
 // text is never rendered at all. Blank pages are numbered in the document, ranges or not.
-TEST_F(ConverterTest, TellsBlankPagesApartFromPictures)
+TEST_P(EngineTest, TellsBlankPagesApartFromPictures)
 {
     ASSERT_TRUE(WriteTextPdf(Path("mixed.pdf"), {{"one"}, {}, {"three"}, {}, {}, {}, {"seven"}, {}}, {3}));
     const struct
@@ -335,7 +352,7 @@ TEST(ServeProtocolTest, RefusesWhatIsNoConversionNotes)
     }
 }
 
-TEST_F(ConverterTest, TellsThePageCount)
+TEST_P(EngineTest, TellsThePageCount)
 {
     const QString pdf = MakePdf("five.pdf", {{"one"}, {"two"}, {}, {"four"}, {"five"}});
     ASSERT_TRUE(EncryptPdf(pdf, Path("locked.pdf"), "pw", "owner"));
@@ -361,13 +378,13 @@ TEST_F(ConverterTest, TellsThePageCount)
 // --serve: one converter, one command after another, one answer line each. The document it
 // keeps open serves the next command on the same file, but never a file changed since or a
 // different password.
-TEST_F(ConverterTest, ServesCommandsOneAfterAnother)
+TEST_P(EngineTest, ServesCommandsOneAfterAnother)
 {
     const QString pdf = MakePdf("five.pdf", {{"one"}, {"two"}, {}, {"four"}, {"five"}});
     ASSERT_TRUE(EncryptPdf(pdf, Path("locked.pdf"), "pw", "owner"));
     ASSERT_TRUE(QFile(Path("notes.txt")).open(QIODevice::WriteOnly));
     QProcess converter;
-    converter.start(qEnvironmentVariable("TALLIVORN_CONVERTER"), {"--serve"});
+    converter.start(Converter(), {"--serve"});
     auto ask = [&](const QStringList &arguments) {
         QByteArray command;
         for (const QString &argument : arguments)
@@ -434,7 +451,7 @@ TEST_F(ConverterTest, AFileCutShortWhileReadIsAnsweredNotACrash)
     EXPECT_EQ(Files(), QStringList({"long.pdf"}));
 }
 
-TEST_F(ConverterTest, WritesNextToThePdfWithoutATextFileArgument)
+TEST_P(EngineTest, WritesNextToThePdfWithoutATextFileArgument)
 {
     MakePdf("a.b/report.PDF");
     MakePdf("a.b/noextension");
@@ -450,7 +467,7 @@ TEST_F(ConverterTest, WritesNextToThePdfWithoutATextFileArgument)
     EXPECT_EQ(ReadBytes(Path("odd.txt")), pdfBytes);
 }
 
-TEST_F(ConverterTest, TakesAwkwardPathsAsTheyAre)
+TEST_P(EngineTest, TakesAwkwardPathsAsTheyAre)
 {
     for (const QString &name : QStringList{"with space/my \"quoted\" file.pdf", "-starts-with-dash.pdf"}) {
         SCOPED_TRACE(name.toStdString());
@@ -462,13 +479,13 @@ TEST_F(ConverterTest, TakesAwkwardPathsAsTheyAre)
     // Relative, from the PDF's own folder: the dash would read as an option without "--".
     QProcess process;
     process.setWorkingDirectory(dir.path());
-    process.start(qEnvironmentVariable("TALLIVORN_CONVERTER"), {"--", "-starts-with-dash.pdf"});
+    process.start(Converter(), {"--", "-starts-with-dash.pdf"});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(ReadBytes(Path("-starts-with-dash.txt")), "Some words\r\n\r\n\f");
 }
 
-TEST_F(ConverterTest, ReplacesAnExistingTextFileButNotAFolder)
+TEST_P(EngineTest, ReplacesAnExistingTextFileButNotAFolder)
 {
     MakePdf("a.pdf");
     QFile old(Path("a.txt"));

@@ -1,6 +1,7 @@
 // The converter's OCR of pages without text, on scanned PDFs the tests make: the words of a
 // page in a clear print come back, a white page is blank, a page whose picture is broken is
-// named with why, and a language that is not installed fails the command before its text.
+// named with why, and a language that is not installed fails the command before its text. Each
+// case runs on poppler's converter and on MuPDF's.
 
 #include "GTestPrinters.h"
 #include "TestFiles.h"
@@ -22,18 +23,20 @@ struct RunResult
     QByteArray stdOut;
 };
 
-RunResult Convert(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(qEnvironmentVariable("TALLIVORN_CONVERTER"), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000)) << "converter did not finish";
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardError(),
-            process.readAllStandardOutput()};
-}
-
-class OcrTest : public ::testing::Test
+class OcrTest : public ::testing::TestWithParam<const char *>
 {
 protected:
+    static QString Converter() { return qEnvironmentVariable(GetParam()); }
+
+    static RunResult Convert(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(Converter(), arguments);
+        EXPECT_TRUE(process.waitForFinished(120000)) << "converter did not finish";
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardError(),
+                process.readAllStandardOutput()};
+    }
+
     static void SetUpTestSuite()
     {
         folder = new QTemporaryDir;
@@ -49,7 +52,12 @@ protected:
 
 QTemporaryDir *OcrTest::folder = nullptr;
 
-TEST_F(OcrTest, ReadsPagesWithoutTextAndTellsWhichItCouldNotRead)
+INSTANTIATE_TEST_SUITE_P(Converters, OcrTest, ::testing::Values("TALLIVORN_CONVERTER", "TALLIVORN_MUPDF_CONVERTER"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param) == "TALLIVORN_CONVERTER" ? "poppler" : "mupdf";
+                         });
+
+TEST_P(OcrTest, ReadsPagesWithoutTextAndTellsWhichItCouldNotRead)
 {
     const RunResult read = Convert({"-ocr", "eng", "--", Path("scan.pdf"), Path("read.txt")});
     ASSERT_EQ(read.exitCode, 0) << read.stdErr.toStdString();
@@ -65,11 +73,11 @@ TEST_F(OcrTest, ReadsPagesWithoutTextAndTellsWhichItCouldNotRead)
 
 // In --serve mode a progress line follows every page read by OCR, before the answer; a
 // protected PDF is read once it is open.
-TEST_F(OcrTest, ServedCommandsTellTheirProgress)
+TEST_P(OcrTest, ServedCommandsTellTheirProgress)
 {
     ASSERT_TRUE(EncryptPdf(Path("scan.pdf"), Path("locked.pdf"), "pw", "owner"));
     QProcess converter;
-    converter.start(qEnvironmentVariable("TALLIVORN_CONVERTER"), {"--serve"});
+    converter.start(Converter(), {"--serve"});
     QByteArray command;
     for (const QString &argument :
          QStringList{"-opw", "pw", "-ocr", "eng", "--", Path("locked.pdf"), Path("served.txt")})
@@ -82,7 +90,7 @@ TEST_F(OcrTest, ServedCommandsTellTheirProgress)
     EXPECT_EQ(ReadBytes(Path("served.txt")), "Harbour lanterns glow\r\nover quiet water\r\n\f\f\f");
 }
 
-TEST_F(OcrTest, ALanguageThatIsNotInstalledFailsTheCommand)
+TEST_P(OcrTest, ALanguageThatIsNotInstalledFailsTheCommand)
 {
     const RunResult installed = Convert({"--ocr-languages"});
     ASSERT_EQ(installed.exitCode, 0);
