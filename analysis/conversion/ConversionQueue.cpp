@@ -47,6 +47,7 @@ struct ConversionQueue::File
     QString pdfPath;
     QString password;
     QString textPath;
+    qint64 size = 0;                         // in bytes
     int pages = 0;                           // known only for a file whose page count was asked
     std::vector<PageRange> ranges;           // empty for a file converted whole
     std::vector<bool> converted;             // by range
@@ -162,7 +163,8 @@ void ConversionQueue::add(int row, const QString &pdfPath, const QString &passwo
     file->pdfPath = pdfPath;
     file->password = password;
     file->textPath = textPath;
-    const bool mayBeLong = !m_ocrLanguages.isEmpty() || (m_converters > 1 && FileSizeOf(pdfPath) >= m_splitFileSize);
+    file->size = FileSizeOf(pdfPath);
+    const bool mayBeLong = m_converters > 1 && file->size >= m_splitFileSize;
     if (mayBeLong)
         file->version = VersionOf(pdfPath);
     m_waiting.push_back({file.get(), mayBeLong ? Job::PageCount : Job::Whole});
@@ -288,7 +290,10 @@ void ConversionQueue::planRanges(File &file, const QByteArray &pageCount)
     const int pages = pageCount.trimmed().toInt(&isNumber);
     if (isNumber && pages > 0)
         file.pages = pages;
-    file.ranges = isNumber ? SplitPages(pages, m_converters, !m_ocrLanguages.isEmpty()) : std::vector<PageRange>{};
+    // A scan holds a picture a page, text a few kilobytes: only a file of large pages is
+    // split as one whose every page may take a second of OCR.
+    const bool mayBeScan = !m_ocrLanguages.isEmpty() && pages > 0 && file.size / pages >= OcrSplitPageSize;
+    file.ranges = isNumber ? SplitPages(pages, m_converters, mayBeScan) : std::vector<PageRange>{};
     // Its ranges go first, so the file is done before the next one starts.
     if (file.ranges.empty()) {
         m_waiting.push_front({&file, Job::Whole});

@@ -58,8 +58,8 @@ public:
     ConversionQueue &operator=(const ConversionQueue &) = delete;
 
     // Reads the pages without text in these languages by OCR ("eng+deu"), from the next file
-    // added on. Every file's page count is then asked for first, so that its progress is
-    // known page by page.
+    // added on. A file of large pages (OcrSplitPageSize a page or more: pictures, as a scan's
+    // are) is then split into small ranges, so that OCR keeps every converter busy.
     void setOcrLanguages(const QString &languages) { m_ocrLanguages = languages; }
 
     // True when a file added now starts converting at once.
@@ -91,6 +91,7 @@ public:
     static constexpr int MinimumRangePages = 50;
     static constexpr int OcrSplitMinimumPages = 8;
     static constexpr int OcrMinimumRangePages = 4;
+    static constexpr qint64 OcrSplitPageSize = 128 << 10;
 
 private:
     struct File;

@@ -21,10 +21,10 @@
 
 namespace {
 
-std::vector<std::pair<int, int>> Ranges(int pages, int converters)
+std::vector<std::pair<int, int>> Ranges(int pages, int converters, bool ocr = false)
 {
     std::vector<std::pair<int, int>> ranges;
-    for (const PageRange &range : SplitPages(pages, converters))
+    for (const PageRange &range : SplitPages(pages, converters, ocr))
         ranges.emplace_back(range.first, range.last);
     return ranges;
 }
@@ -51,6 +51,11 @@ TEST(SplitPages, RangesShrinkTowardsTheEnd)
                                   {1402, 1451},
                                   {1452, 1500}}));
     EXPECT_EQ(Ranges(201, 8), (R{{1, 50}, {51, 100}, {101, 150}, {151, 201}}));
+    // Scans read by OCR take a second or more a page: split from 8 pages, ranges of 4 or more.
+    EXPECT_EQ(Ranges(7, 2, true), R());
+    EXPECT_EQ(Ranges(10, 2, true), (R{{1, 4}, {5, 8}, {9, 10}}));
+    EXPECT_EQ(Ranges(40, 2, true), (R{{1, 10}, {11, 18}, {19, 24}, {25, 28}, {29, 32}, {33, 36}, {37, 40}}));
+    EXPECT_EQ(Ranges(40, 1, true), R());
 }
 
 // A stand-in for the converter that logs every call and hands it to the real one, except a
