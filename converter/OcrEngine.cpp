@@ -3,6 +3,9 @@
 #include <tesseract/baseapi.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 OcrEngine::OcrEngine() = default;
 
@@ -57,13 +60,26 @@ std::optional<std::string> OcrEngine::read(const unsigned char *pixels, int widt
 
 std::vector<std::string> InstalledOcrLanguages()
 {
-    // The list is read from the data folder of an engine made for it; English is loaded when
-    // it is there, and the folder is known even when it is not.
+    // The list is read from the data folder of an engine made for it. Asked for a language
+    // that no file can be, the engine finds its folder without loading a model, a tenth of the
+    // time English takes to load; what it says of the missing language is not for the user.
+    std::fflush(stderr);
+    const int savedError = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere >= 0) {
+        dup2(nowhere, STDERR_FILENO);
+        close(nowhere);
+    }
     tesseract::TessBaseAPI api;
-    api.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY);
+    api.Init(nullptr, "/", tesseract::OEM_LSTM_ONLY);
     std::vector<std::string> languages;
     api.GetAvailableLanguagesAsVector(&languages);
     api.End();
+    std::fflush(stderr);
+    if (savedError >= 0) {
+        dup2(savedError, STDERR_FILENO);
+        close(savedError);
+    }
     std::erase(languages, std::string("osd"));
     std::sort(languages.begin(), languages.end());
     languages.erase(std::unique(languages.begin(), languages.end()), languages.end());
