@@ -29,7 +29,8 @@ for ((i = 0; i < runs; i++)); do
   done
 done
 median() { grep "^$1 " "$times" | cut -d' ' -f2 | sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+spread() { grep "^$1 " "$times" | cut -d' ' -f2 | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "range %.3f-%.3f s", lo, hi }'; }
 ma=$(median A)
 mb=$(median B)
-printf 'A: median %.3f s %s (%s)\nB: median %.3f s %s (%s)\nB/A: %.3f\n' "$ma" "$measure" "$a" "$mb" "$measure" "$b" \
-  "$(awk -v a="$ma" -v b="$mb" 'BEGIN { print b / a }')"
+printf 'A: median %.3f s %s, %s (%s)\nB: median %.3f s %s, %s (%s)\nB/A: %.3f\n' "$ma" "$measure" "$(spread A)" "$a" \
+  "$mb" "$measure" "$(spread B)" "$b" "$(awk -v a="$ma" -v b="$mb" 'BEGIN { print b / a }')"
