@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What --ocr costs a run that needs no OCR: tallivorn-count --tsv over PDFs that all have a
 # text layer on every page, without and with --ocr, taken by turns with bench/alternate.sh,
-# in processor time and then in wall time (MEASURES="cpu wall"). With --ocr the count asks
-# each file's page count first and the converters get ready to read scans.
+# in processor time and then in wall time (MEASURES="cpu wall"). With --ocr the count first
+# asks the converter for the installed languages; Tesseract is loaded only for a page to read.
 #   bench/run-ocr-text-layer-cost.sh CORPUS [RUNS] [BUILD_DIR]
 # CORPUS is a folder searched for PDFs, e.g. where make-ocr-corpus.sh's documentation
 # packages were unpacked; the files with a page without text, or that cannot be read, are
