@@ -191,19 +191,13 @@ std::optional<ConversionNotes> ParseConversionNotes(std::string_view text)
         if (next())
             return notes;
     }
-    if (field("blank")) {
-        auto spans = ReadSpans(text, at);
-        if (!spans)
+    for (const auto &[name, spans] : {std::pair{"blank", &notes.blank}, std::pair{"ocr", &notes.ocr}}) {
+        if (!field(name))
+            continue;
+        auto read = ReadSpans(text, at);
+        if (!read)
             return std::nullopt;
-        notes.blank = std::move(*spans);
-        if (next())
-            return notes;
-    }
-    if (field("ocr")) {
-        auto spans = ReadSpans(text, at);
-        if (!spans)
-            return std::nullopt;
-        notes.ocr = std::move(*spans);
+        *spans = std::move(*read);
         if (next())
             return notes;
     }

@@ -60,6 +60,9 @@ struct ConversionQueue::File
     bool finished = false;
     bool failed = false;
     ConversionFailure failure;
+
+    // Takes what the converter told of the next pages: the whole file's, or a range's.
+    void addNotes(const ConversionNotes &notes);
 };
 
 struct ConversionQueue::Worker
@@ -114,6 +117,14 @@ void AddSpans(PageList &pages, const std::vector<PageSpan> &spans)
 }
 
 } // namespace
+
+void ConversionQueue::File::addNotes(const ConversionNotes &notes)
+{
+    AddSpans(blank, notes.blank);
+    AddSpans(ocr, notes.ocr);
+    for (const auto &[page, why] : notes.ocrFailed)
+        ocrFailures.push_back({page, QString::fromStdString(why)});
+}
 
 std::vector<PageRange> SplitPages(int pages, int converters, bool ocr)
 {
@@ -345,12 +356,8 @@ void ConversionQueue::rangeConverted(File &file, std::size_t range)
     if (problem.isEmpty() && !QFile::rename(joined.fileName(), file.textPath))
         problem = joined.errorString();
     // The ranges follow one another, so their lists joined are the file's, in page order.
-    for (const ConversionNotes &notes : file.rangeNotes) {
-        AddSpans(file.blank, notes.blank);
-        AddSpans(file.ocr, notes.ocr);
-        for (const auto &[page, why] : notes.ocrFailed)
-            file.ocrFailures.push_back({page, QString::fromStdString(why)});
-    }
+    for (const ConversionNotes &notes : file.rangeNotes)
+        file.addNotes(notes);
     if (problem.isEmpty())
         finish(file);
     else
@@ -408,10 +415,7 @@ void ConversionQueue::takeNotes(File &file, const QByteArray &answer, std::size_
         file.rangeNotes[range] = std::move(notes);
         return;
     }
-    AddSpans(file.blank, notes.blank);
-    AddSpans(file.ocr, notes.ocr);
-    for (const auto &[page, why] : notes.ocrFailed)
-        file.ocrFailures.push_back({page, QString::fromStdString(why)});
+    file.addNotes(notes);
 }
 
 double ConversionQueue::filesDone() const
